@@ -1,0 +1,23 @@
+#pragma once
+
+// The application library's one entry point. The host executable creates the Qt
+// application object and the top-level window, then asks the library for the root view.
+
+#include <QStringList>
+
+class QWidget;
+
+#if defined(QEL_APP_BUILDING)
+#define QEL_APP_EXPORT __attribute__((visibility("default")))
+#else
+#define QEL_APP_EXPORT
+#endif
+
+namespace qel {
+
+// Prepares the process-wide application settings (name, locale, fonts, style sheet) and
+// returns a new root view (`CorvaneQelApp`) owned by `parent`. `arguments` are the
+// command-line arguments the host received; the application does not use them.
+QEL_APP_EXPORT QWidget* createApplicationRoot(const QStringList& arguments, QWidget* parent);
+
+} // namespace qel

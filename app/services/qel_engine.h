@@ -1,0 +1,198 @@
+#pragma once
+
+// QelEngine: the one central state object of the application.
+//
+// It holds the tenant airport, the session, the user's settings, every operational list
+// and the airfield weather figures; it performs every change to them; and after each
+// change it notifies its listeners (the `changed` signal, emitted only by
+// notifyListeners(), delivered synchronously in connection order). Views read the public
+// fields directly and change them only through the operations below.
+//
+// The implementation is split by concern:
+//   qel_engine.cpp             state, construction, start-up, settings, sign-out
+//   qel_engine_backend.cpp     sign-in, registration, data load
+//   qel_engine_seed.cpp        demonstration data
+//   qel_engine_operations.cpp  flight/resource/turnaround/bag/FBO/ramp/incident/invoice ops
+//   qel_engine_roles.cpp       role and user operations
+//   qel_engine_simulation.cpp  the live simulation
+
+#include "models/models.h"
+#include "services/preferences_store.h"
+#include "services/secret_store.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QTimer;
+
+namespace qel {
+
+// Outcome of loginOnBackend: on success the user and airport now in the engine, otherwise
+// the message to show.
+struct LoginResult {
+    bool success = false;
+    std::optional<UserProfile> user;
+    std::optional<AirportProfile> airport;
+    QString message;
+};
+
+// Progress values for updateTurnaroundProgress; only the given ones are applied.
+struct TurnaroundProgress {
+    std::optional<qint64> deboarding;
+    std::optional<qint64> cleaning;
+    std::optional<qint64> catering;
+    std::optional<qint64> fueling;
+    std::optional<qint64> boarding;
+};
+
+// The engine's seams. Anything left empty gets the production default: QSettings for the
+// preferences, the platform keychain for the secret, the system clock, the built-in URL.
+struct EngineServices {
+    std::shared_ptr<PreferencesStore> preferences;
+    std::shared_ptr<SecretStore> secrets;
+    std::function<QDateTime()> clock;
+    std::optional<QString> backendUrl;
+};
+
+// Preferences keys.
+inline constexpr auto kPrefAutoLogin = "qel_autologin_enabled";
+inline constexpr auto kPrefDefaultStartupScreen = "qel_default_startup_screen";
+inline constexpr auto kPrefSavedToken = "qel_saved_token";
+inline constexpr auto kPrefSavedUser = "qel_saved_user";
+inline constexpr auto kPrefSavedAirport = "qel_saved_airport";
+
+class QelEngine : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QelEngine(EngineServices services = {}, QObject* parent = nullptr);
+    ~QelEngine() override;
+
+    QelEngine(const QelEngine&) = delete;
+    QelEngine& operator=(const QelEngine&) = delete;
+
+    // ---- State --------------------------------------------------------------------------
+    AirportProfile airport;
+    QString token;
+    QString languageCode;
+    bool isSimulationActive = false;
+    QString backendUrl;
+    std::optional<UserProfile> currentUser;
+    QList<UserProfile> airportUsers;
+    bool isLoading = true;
+    bool isDemoMode = false;
+    bool autoLoginEnabled = true;
+    QString defaultStartupScreen;
+
+    QList<FlightRecord> flights;
+    QList<ResourceStand> stands;
+    QList<ResourceGate> gates;
+    QList<ResourceCounter> counters;
+    QList<ResourceCarousel> carousels;
+    QList<TurnaroundMilestone> turnarounds;
+    QList<AoccIncident> incidents; // newest first
+    QList<BillingInvoice> invoices; // newest first
+    QList<BrsBag> bags;
+    QList<FboMovement> fboMovements;
+    QList<RampServiceTask> rampTasks;
+
+    QString metar;
+    double windSpeedKts = 0;
+    qint64 windDirectionDeg = 0;
+    qint64 temperatureC = 0;
+    qint64 qnhHpa = 0;
+    double otpRate = 0;
+    QString defconLevel;
+    QString runwayConfig;
+
+    // ---- Listeners ------------------------------------------------------------------------
+    // Calls every listener once, synchronously, in registration order (after dispose():
+    // nobody, since dispose releases them all).
+    void notifyListeners();
+    // A listener is a `changed` connection; `context` ends it automatically when destroyed.
+    QMetaObject::Connection addListener(const QObject* context, std::function<void()> listener);
+    void removeListener(const QMetaObject::Connection& connection);
+
+    // ---- Start-up, session and settings -----------------------------------------------
+    QCoro::Task<> initEngine();
+    void enterDemoMode();
+    QCoro::Task<> logout();
+    QCoro::Task<> setAutoLogin(bool enabled);
+    QCoro::Task<> setDefaultStartupScreen(QString name);
+    void setBackendUrl(const QString& url);
+    void switchLanguage(const QString& code);
+    QCoro::Task<> fetchFromBackend();
+    // Stops the simulation timer and releases every listener. Idempotent.
+    void dispose();
+
+    // ---- Backend gateway -------------------------------------------------------------
+    QCoro::Task<LoginResult> loginOnBackend(QString username, QString password, bool remember);
+    QCoro::Task<bool> registerAirportOnBackend(QString iataCode, QString icaoCode, QString name, QString city,
+                                               QString country, QString username, QString email,
+                                               QString password);
+    QCoro::Task<> fetchAllDataFromBackend();
+
+    // ---- Flight, resource and turnaround operations ----------------------------------
+    void updateFlightStatus(qint64 id, const QString& status);
+    void addFlight(const FlightRecord& record);
+    void allocateResource(const QString& status, qint64 id, const QString& kind,
+                          const OptionalText& flightNumber = std::nullopt);
+    void toggleTurnaroundEquipment(qint64 id, const QString& equipment);
+    void updateTurnaroundProgress(qint64 id, const TurnaroundProgress& progress);
+
+    // ---- Baggage, FBO, ramp, incident and billing operations -------------------------
+    void reconcileBag(const QString& bagTag, const QString& uldContainer);
+    void updateFboStatus(qint64 id, const QString& status, const OptionalText& fuelStatus = std::nullopt);
+    void updateRampTaskStatus(qint64 id, const QString& status);
+    void logIncident(const QString& title, const QString& severity, const QString& location,
+                     const QString& description);
+    void generateInvoice(const QString& aircraftType, const QString& airlineCode, const QString& airlineName,
+                         double mtowTonnes, double parkingHours);
+
+    // ---- Live simulation ---------------------------------------------------------------
+    void toggleSimulation(bool on);
+    void _startLiveSimulationLoop();
+    // One tick of the simulation; the timer calls it every 4 s. Public so that tests drive
+    // the simulation tick by tick with a controlled clock.
+    void runSimulationStep();
+    bool isSimulationTimerRunning() const;
+
+    // ---- Roles and users -----------------------------------------------------------------
+    QString userRole() const;
+    void setUserRole(const QString& role);
+    void addAirportUser(const QString& username, const QString& email, const QString& fullName,
+                        const QString& role);
+    void switchActiveUser(const UserProfile& user);
+
+    // ---- Seams -------------------------------------------------------------------------------
+    QDateTime now() const;
+    PreferencesStore& preferences() const { return *_preferences; }
+    SecretStore& secrets() const { return *_secrets; }
+    QNetworkAccessManager& network() const { return *_network; }
+
+signals:
+    // The listener signal. Connect with Qt::DirectConnection (addListener does).
+    void changed();
+
+private:
+    void _initializeSeedData();
+    QCoro::Task<std::optional<QString>> _readSavedToken();
+    QCoro::Task<> _removeSavedToken();
+    QCoro::Task<> _saveSession();
+
+    std::shared_ptr<PreferencesStore> _preferences;
+    std::shared_ptr<SecretStore> _secrets;
+    std::function<QDateTime()> _clock;
+    QNetworkAccessManager* _network = nullptr;
+    QTimer* _simulationTimer = nullptr;
+    bool _disposed = false;
+};
+
+} // namespace qel
