@@ -1,0 +1,237 @@
+#include "services/qel_engine.h"
+
+#include "build_config.h"
+#include "services/debug_log.h"
+#include "services/keychain_secret_store.h"
+#include "services/settings_preferences_store.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QTimer>
+
+namespace qel {
+
+namespace {
+
+QString builtInBackendUrl() {
+    return QStringLiteral("https://") + QString::fromUtf8(build::kBackendHost) + QStringLiteral("/backend/api");
+}
+
+// Decodes a saved JSON text into an object; anything else is a failure of the saved entry.
+QJsonObject decodeSavedObject(const QString& key, const QString& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        throw JsonTypeError(key + QStringLiteral(": not valid JSON (") + error.errorString() + QLatin1Char(')'));
+    }
+    if (!document.isObject()) {
+        throw JsonTypeError(key + QStringLiteral(": not a JSON object"));
+    }
+    return document.object();
+}
+
+QString failureText(const std::exception& failure) { return QString::fromStdString(failure.what()); }
+
+} // namespace
+
+QelEngine::QelEngine(EngineServices services, QObject* parent)
+    : QObject(parent), _preferences(std::move(services.preferences)), _secrets(std::move(services.secrets)),
+      _clock(std::move(services.clock)) {
+    if (!_preferences) {
+        _preferences = std::make_shared<SettingsPreferencesStore>();
+    }
+    if (!_secrets) {
+        _secrets = std::make_shared<KeychainSecretStore>();
+    }
+    if (!_clock) {
+        _clock = [] { return QDateTime::currentDateTime(); };
+    }
+    _network = new QNetworkAccessManager(this);
+
+    // Scalar fields first, then the default airport, then the lists (declared empty),
+    // then the demonstration data and the idle simulation timer.
+    token = QString::fromUtf8(build::kDemoToken);
+    languageCode = QStringLiteral("en");
+    isSimulationActive = false;
+    backendUrl = services.backendUrl.value_or(builtInBackendUrl());
+    isLoading = true;
+    isDemoMode = false;
+    autoLoginEnabled = true;
+    defaultStartupScreen = QStringLiteral("AOCC");
+    metar = QStringLiteral("OMDB 180800Z 13009KT CAVOK 34/18 Q1012 NOSIG");
+    windSpeedKts = 9.0;
+    windDirectionDeg = 130;
+    temperatureC = 34;
+    qnhHpa = 1012;
+    otpRate = 98.4;
+    defconLevel = QStringLiteral("ALPHA (NORMAL)");
+    runwayConfig = QStringLiteral("30R (Dep) / 30L (Arr)");
+
+    airport = AirportProfile{QStringLiteral("APT-DXB-9021"),
+                             QStringLiteral("DXB"),
+                             QStringLiteral("OMDB"),
+                             QStringLiteral("Dubai International Airport"),
+                             QStringLiteral("Dubai"),
+                             QStringLiteral("United Arab Emirates"),
+                             2,
+                             3};
+
+    _initializeSeedData();
+    _startLiveSimulationLoop();
+}
+
+QelEngine::~QelEngine() { dispose(); }
+
+QDateTime QelEngine::now() const { return _clock(); }
+
+// ---- Listeners ---------------------------------------------------------------------------
+
+void QelEngine::notifyListeners() {
+    if (_disposed) {
+        return;
+    }
+    emit changed();
+}
+
+QMetaObject::Connection QelEngine::addListener(const QObject* context, std::function<void()> listener) {
+    return connect(this, &QelEngine::changed, context, std::move(listener), Qt::DirectConnection);
+}
+
+void QelEngine::removeListener(const QMetaObject::Connection& connection) { disconnect(connection); }
+
+void QelEngine::dispose() {
+    if (_simulationTimer) {
+        _simulationTimer->stop();
+    }
+    disconnect(this, &QelEngine::changed, nullptr, nullptr);
+    _disposed = true;
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+QCoro::Task<> QelEngine::initEngine() {
+    try {
+        PreferencesStore& store = *_preferences;
+        autoLoginEnabled = store.getBool(QString::fromLatin1(kPrefAutoLogin)).value_or(true);
+        defaultStartupScreen =
+            store.getString(QString::fromLatin1(kPrefDefaultStartupScreen)).value_or(QStringLiteral("AOCC"));
+
+        if (autoLoginEnabled) {
+            const std::optional<QString> savedToken = co_await _readSavedToken();
+            const std::optional<QString> savedUser = store.getString(QString::fromLatin1(kPrefSavedUser));
+            const std::optional<QString> savedAirport = store.getString(QString::fromLatin1(kPrefSavedAirport));
+            if (savedToken && !savedToken->isEmpty() && savedUser) {
+                token = *savedToken;
+                currentUser = UserProfile::fromJson(decodeSavedObject(QString::fromLatin1(kPrefSavedUser), *savedUser));
+                if (savedAirport) {
+                    airport = AirportProfile::fromJson(
+                        decodeSavedObject(QString::fromLatin1(kPrefSavedAirport), *savedAirport));
+                }
+                co_await fetchAllDataFromBackend();
+            }
+        }
+    } catch (const std::exception& failure) {
+        debugLog(QStringLiteral("initEngine error: ") + failureText(failure));
+    }
+    isLoading = false;
+    notifyListeners();
+}
+
+// The token lives in the protected credential storage. An installation that kept it in
+// the plain store is moved over once: written to the protected storage first, and only
+// then removed from the plain store, so a failure on the way never loses it.
+QCoro::Task<std::optional<QString>> QelEngine::_readSavedToken() {
+    const QString key = QString::fromLatin1(kPrefSavedToken);
+    std::optional<QString> secret = co_await _secrets->read(key);
+    if (secret) {
+        co_return secret;
+    }
+    const std::optional<QString> legacy = _preferences->getString(key);
+    if (!legacy) {
+        co_return std::nullopt;
+    }
+    co_await _secrets->write(key, *legacy);
+    _preferences->remove(key);
+    co_return legacy;
+}
+
+QCoro::Task<> QelEngine::_removeSavedToken() {
+    const QString key = QString::fromLatin1(kPrefSavedToken);
+    co_await _secrets->remove(key);
+    if (_preferences->contains(key)) {
+        _preferences->remove(key);
+    }
+}
+
+// Writes the remembered session: the flag, the token (protected storage only), the user
+// (when there is one) and the airport, in this order.
+QCoro::Task<> QelEngine::_saveSession() {
+    _preferences->setBool(QString::fromLatin1(kPrefAutoLogin), true);
+    co_await _secrets->write(QString::fromLatin1(kPrefSavedToken), token);
+    if (currentUser) {
+        _preferences->setString(QString::fromLatin1(kPrefSavedUser),
+                                QString::fromUtf8(QJsonDocument(currentUser->toJson()).toJson(QJsonDocument::Compact)));
+    }
+    _preferences->setString(QString::fromLatin1(kPrefSavedAirport),
+                            QString::fromUtf8(QJsonDocument(airport.toJson()).toJson(QJsonDocument::Compact)));
+}
+
+// ---- Session and settings --------------------------------------------------------------
+
+void QelEngine::enterDemoMode() {
+    isDemoMode = true;
+    notifyListeners();
+}
+
+QCoro::Task<> QelEngine::logout() {
+    currentUser.reset();
+    isDemoMode = false;
+    notifyListeners();
+    try {
+        co_await _removeSavedToken();
+        _preferences->remove(QString::fromLatin1(kPrefSavedUser));
+        _preferences->remove(QString::fromLatin1(kPrefSavedAirport));
+    } catch (const std::exception& failure) {
+        debugLog(QStringLiteral("Logout error: ") + failureText(failure));
+    }
+}
+
+QCoro::Task<> QelEngine::setAutoLogin(bool enabled) {
+    autoLoginEnabled = enabled;
+    notifyListeners();
+    try {
+        _preferences->setBool(QString::fromLatin1(kPrefAutoLogin), enabled);
+        if (!enabled) {
+            co_await _removeSavedToken();
+            _preferences->remove(QString::fromLatin1(kPrefSavedUser));
+        }
+    } catch (const std::exception& failure) {
+        debugLog(QStringLiteral("setAutoLogin error: ") + failureText(failure));
+    }
+}
+
+QCoro::Task<> QelEngine::setDefaultStartupScreen(QString name) {
+    defaultStartupScreen = name;
+    notifyListeners();
+    try {
+        _preferences->setString(QString::fromLatin1(kPrefDefaultStartupScreen), name);
+    } catch (const std::exception& failure) {
+        debugLog(QStringLiteral("setDefaultStartupScreen error: ") + failureText(failure));
+    }
+    co_return;
+}
+
+void QelEngine::setBackendUrl(const QString& url) {
+    backendUrl = url.trimmed();
+    notifyListeners();
+}
+
+void QelEngine::switchLanguage(const QString& code) {
+    languageCode = code;
+    notifyListeners();
+}
+
+QCoro::Task<> QelEngine::fetchFromBackend() { co_await fetchAllDataFromBackend(); }
+
+} // namespace qel
