@@ -1,11 +1,19 @@
 #include "main.h"
 
-#include <QWidget>
+#include "root/corvane_qel_app.h"
+
+#include <QApplication>
+#include <QLocale>
 
 namespace qel {
 
 QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent) {
-    return new QWidget(parent);
+    // The name the platform sees for the application. Qt's own texts (dialog buttons,
+    // tooltips) stay US English whatever display language the user picks.
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane QEL - Halvern"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    return new CorvaneQelApp({}, parent);
 }
 
 } // namespace qel

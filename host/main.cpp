@@ -1,12 +1,20 @@
-#include "main.h"
+// halvern: the executable the user starts. It creates the window and hands it the
+// application library's root view; all application logic lives in the library.
+
+#include "main_window.h"
+#include "platform.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[]) {
+    halvern::attachConsole();
     QApplication application(argc, argv);
-    QWidget window;
-    qel::createApplicationRoot(application.arguments().mid(1), &window);
+
+    halvern::MainWindow window(application.arguments().mid(1));
+    // Render the first frame off screen before showing the window, so it never appears
+    // empty: grab() polishes, lays out and paints the whole tree once.
+    window.grab();
+    halvern::applyTitleBarTheme(window);
     window.show();
     return application.exec();
 }

@@ -1,0 +1,83 @@
+#include "root/corvane_qel_app.h"
+
+#include "root/loading_view.h"
+#include "views/auth_view.h"
+#include "views/engine_view.h"
+#include "views/main_shell.h"
+
+#include <QVBoxLayout>
+
+namespace qel {
+
+CorvaneQelApp::CorvaneQelApp(EngineServices services, QWidget* parent)
+    : QWidget(parent), _engine(std::make_unique<QelEngine>(std::move(services))) {
+    setObjectName(QStringLiteral("corvaneQelApp"));
+    _layout = new QVBoxLayout(this);
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+
+    _homeKind = homeKindFor(*_engine);
+    _homeView = _createHomeView(_homeKind);
+    _layout->addWidget(_homeView);
+
+    _engine->addListener(this, [this] { _onEngineUpdate(); });
+    _engine->initEngine(); // not awaited: the root follows the engine through its notifications
+}
+
+CorvaneQelApp::~CorvaneQelApp() {
+    // The views below hold references to the engine: remove them before the engine goes.
+    delete _homeView;
+    _engine->dispose();
+}
+
+CorvaneQelApp::HomeKind CorvaneQelApp::homeKindFor(const QelEngine& engine) {
+    if (engine.isLoading) {
+        return HomeKind::Loading;
+    }
+    if (engine.currentUser || engine.isDemoMode) {
+        return HomeKind::Shell;
+    }
+    return HomeKind::SignIn;
+}
+
+void CorvaneQelApp::_onEngineUpdate() {
+    if (_rebuildScheduled) {
+        return;
+    }
+    _rebuildScheduled = true;
+    QMetaObject::invokeMethod(this, &CorvaneQelApp::_rebuild, Qt::QueuedConnection);
+}
+
+void CorvaneQelApp::_rebuild() {
+    _rebuildScheduled = false;
+    const HomeKind kind = homeKindFor(*_engine);
+    if (kind != _homeKind || !_homeView) {
+        QWidget* previous = _homeView;
+        _homeKind = kind;
+        _homeView = _createHomeView(kind);
+        _layout->addWidget(_homeView);
+        if (previous) {
+            _layout->removeWidget(previous);
+            previous->deleteLater();
+            previous->hide();
+        }
+        _homeView->setFocus();
+    } else if (auto* view = qobject_cast<EngineView*>(_homeView.data())) {
+        view->refresh();
+    }
+    emit rebuilt(kind);
+}
+
+QWidget* CorvaneQelApp::_createHomeView(HomeKind kind) {
+    switch (kind) {
+    case HomeKind::Loading:
+        return new LoadingView(this);
+    case HomeKind::SignIn:
+        return new AuthScreen(*_engine, this);
+    case HomeKind::Shell:
+        return new MainShell(*_engine, this);
+    }
+    return new LoadingView(this);
+}
+
+} // namespace qel

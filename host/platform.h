@@ -1,0 +1,18 @@
+#pragma once
+
+// The few things the host does differently per platform, each behind one small function.
+// Elsewhere than on Windows they do nothing.
+
+class QWidget;
+
+namespace halvern {
+
+// Started from a console: write diagnostics there. Without one and under a debugger: open
+// a console of our own. Started from the desktop: no console.
+void attachConsole();
+
+// Follow the system's light or dark app mode in the window's title bar and frame. The
+// application's own content always uses its light theme.
+void applyTitleBarTheme(QWidget& window);
+
+} // namespace halvern
