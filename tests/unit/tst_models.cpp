@@ -188,8 +188,8 @@ void TestModels::integers_data() {
     QTest::newRow("empty string") << QByteArray("\"\"") << 0LL << 300LL;
     QTest::newRow("blank before digits") << QByteArray("\" 17\"") << 0LL << 300LL;
     QTest::newRow("hexadecimal string") << QByteArray("\"0x11\"") << 0LL << 300LL;
-    QTest::newRow("largest 64-bit number") << QByteArray("9223372036854775807") << 9223372036854775807LL
-                                           << 9223372036854775807LL;
+    QTest::newRow("largest 64-bit number")
+        << QByteArray("9223372036854775807") << 9223372036854775807LL << 9223372036854775807LL;
     QTest::newRow("number past 64 bits") << QByteArray("9223372036854775808") << 0LL << 300LL;
     QTest::newRow("string past 64 bits") << QByteArray("\"9223372036854775808\"") << 0LL << 300LL;
     QTest::newRow("true") << QByteArray("true") << 0LL << 300LL;
@@ -201,8 +201,8 @@ void TestModels::integers() {
     QFETCH(qint64, id);
     QFETCH(qint64, capacity);
 
-    const ResourceGate gate =
-        ResourceGate::fromJson(objectWith({QStringLiteral("id"), QStringLiteral("seating_capacity")}, literal));
+    const ResourceGate gate = ResourceGate::fromJson(
+        objectWith({QStringLiteral("id"), QStringLiteral("seating_capacity")}, literal));
     QCOMPARE(gate.id, id);
     QCOMPARE(gate.seatingCapacity, capacity);
 }
@@ -270,7 +270,8 @@ void TestModels::flags() {
         objectWith({QStringLiteral("has_fuel_hydrant"), QStringLiteral("has_400hz_power")}, literal));
     QCOMPARE(readStand.hasFuelHydrant, stand);
     QCOMPARE(readStand.has400HzPower, stand);
-    QCOMPARE(ResourceGate::fromJson(objectWith({QStringLiteral("has_jetbridge")}, literal)).hasJetbridge, stand);
+    QCOMPARE(ResourceGate::fromJson(objectWith({QStringLiteral("has_jetbridge")}, literal)).hasJetbridge,
+             stand);
     QCOMPARE(read<BrsBag>(objectWith({QStringLiteral("authorized_to_load")}, literal)).authorizedToLoad, bag);
 }
 
@@ -282,8 +283,8 @@ void TestModels::textsMustBeStrings_data() {
     QTest::addColumn<QString>("key");
 
     const auto row = [](const char* kind, const char* json, const char* key) {
-        QTest::addRow("%s %s", kind, json) << QString::fromLatin1(kind) << QByteArray(json)
-                                           << QString::fromLatin1(key);
+        QTest::addRow("%s %s", kind, json)
+            << QString::fromLatin1(kind) << QByteArray(json) << QString::fromLatin1(key);
     };
     row("flight", R"({"flight_number": 123})", "flight_number");
     row("flight", R"({"status": 1, "flight_number": 2})", "flight_number"); // first in reading order
@@ -364,7 +365,8 @@ void TestModels::isoDateTimes_data() {
     QTest::newRow("+hhmm") << "2026-12-15 10:00:00+0400" << utc(day, 6, 0);
     QTest::newRow("+hh") << "2026-12-15T10:00:00+04" << utc(day, 6, 0);
     QTest::newRow("-hh:mm") << "2026-12-15T10:00:00-05:30" << utc(day, 15, 30);
-    QTest::newRow("zone moves the date back") << "2026-12-15T01:00:00+04:00" << utc(QDate(2026, 12, 14), 21, 0);
+    QTest::newRow("zone moves the date back")
+        << "2026-12-15T01:00:00+04:00" << utc(QDate(2026, 12, 14), 21, 0);
     QTest::newRow("zone moves the date on") << "2026-12-31T22:00:00-03:00" << utc(QDate(2027, 1, 1), 1, 0);
     QTest::newRow("leap day") << "2028-02-29T12:00:00Z" << utc(QDate(2028, 2, 29), 12, 0);
 
@@ -427,7 +429,8 @@ void TestModels::dateTimeFallbacks() {
     else if (kind == u"fbo")
         actual = read<FboMovement>(objectWith({QStringLiteral("eta_etd")}, literal)).etaEtd;
     else
-        actual = read<RampServiceTask>(objectWith({QStringLiteral("scheduled_start")}, literal)).scheduledStart;
+        actual =
+            read<RampServiceTask>(objectWith({QStringLiteral("scheduled_start")}, literal)).scheduledStart;
     QCOMPARE(actual, expected);
 }
 
@@ -449,25 +452,47 @@ void TestModels::users_data() {
     QTest::addColumn<QString>("role");
 
     QTest::newRow("only a username") << QByteArray(R"({"username": "jdoe"})") << 0LL << "jdoe"
-                                     << "jdoe" << "SUPERADMIN";
+                                     << "jdoe"
+                                     << "SUPERADMIN";
     QTest::newRow("full name wins") << QByteArray(R"({"username": "jdoe", "full_name": "Jane Doe"})") << 0LL
-                                    << "jdoe" << "Jane Doe" << "SUPERADMIN";
+                                    << "jdoe"
+                                    << "Jane Doe"
+                                    << "SUPERADMIN";
     QTest::newRow("null full name falls back")
-        << QByteArray(R"({"username": "jdoe", "full_name": null})") << 0LL << "jdoe" << "jdoe" << "SUPERADMIN";
+        << QByteArray(R"({"username": "jdoe", "full_name": null})") << 0LL << "jdoe"
+        << "jdoe"
+        << "SUPERADMIN";
     QTest::newRow("empty full name is kept")
-        << QByteArray(R"({"username": "jdoe", "full_name": ""})") << 0LL << "jdoe" << "" << "SUPERADMIN";
-    QTest::newRow("full name without username")
-        << QByteArray(R"({"full_name": "Jane Doe"})") << 0LL << "" << "Jane Doe" << "SUPERADMIN";
-    QTest::newRow("nothing") << QByteArray("{}") << 0LL << "" << "" << "SUPERADMIN";
+        << QByteArray(R"({"username": "jdoe", "full_name": ""})") << 0LL << "jdoe"
+        << ""
+        << "SUPERADMIN";
+    QTest::newRow("full name without username") << QByteArray(R"({"full_name": "Jane Doe"})") << 0LL << ""
+                                                << "Jane Doe"
+                                                << "SUPERADMIN";
+    QTest::newRow("nothing") << QByteArray("{}") << 0LL << ""
+                             << ""
+                             << "SUPERADMIN";
     QTest::newRow("role in lower case") << QByteArray(R"({"id": "42", "role": "operator"})") << 42LL << ""
-                                        << "" << "OPERATOR";
-    QTest::newRow("role in mixed case") << QByteArray(R"({"role": "Gate_Agent"})") << 0LL << "" << ""
+                                        << ""
+                                        << "OPERATOR";
+    QTest::newRow("role in mixed case") << QByteArray(R"({"role": "Gate_Agent"})") << 0LL << ""
+                                        << ""
                                         << "GATE_AGENT";
-    QTest::newRow("role number 3") << QByteArray(R"({"role": 3})") << 0LL << "" << "" << "3";
-    QTest::newRow("role number 2.5") << QByteArray(R"({"role": 2.5})") << 0LL << "" << "" << "2.5";
-    QTest::newRow("role true") << QByteArray(R"({"role": true})") << 0LL << "" << "" << "TRUE";
-    QTest::newRow("role null") << QByteArray(R"({"role": null})") << 0LL << "" << "" << "SUPERADMIN";
-    QTest::newRow("role empty") << QByteArray(R"({"role": ""})") << 0LL << "" << "" << "";
+    QTest::newRow("role number 3") << QByteArray(R"({"role": 3})") << 0LL << ""
+                                   << ""
+                                   << "3";
+    QTest::newRow("role number 2.5") << QByteArray(R"({"role": 2.5})") << 0LL << ""
+                                     << ""
+                                     << "2.5";
+    QTest::newRow("role true") << QByteArray(R"({"role": true})") << 0LL << ""
+                               << ""
+                               << "TRUE";
+    QTest::newRow("role null") << QByteArray(R"({"role": null})") << 0LL << ""
+                               << ""
+                               << "SUPERADMIN";
+    QTest::newRow("role empty") << QByteArray(R"({"role": ""})") << 0LL << ""
+                                << ""
+                                << "";
 }
 
 void TestModels::users() {
@@ -492,8 +517,9 @@ void TestModels::fullObjects() {
             (FlightRecord{101, "EK 001", "Emirates", "ARRIVAL", "LHR", "London Heathrow", "DXB",
                           "Dubai International", QDateTime(day, QTime(10, 0), Qt::UTC), "A380-800", "A6-EUA",
                           "A1", "B12", std::nullopt, 489, 450, "LANDED"}));
-    QVERIFY(read<ResourceStand>(parseObject(kStandJson)) ==
-            (ResourceStand{5, "A5", "T3", "REMOTE", "CAT_F", true, true, "OCCUPIED", "EK 203", "B777-300ER"}));
+    QVERIFY(
+        read<ResourceStand>(parseObject(kStandJson)) ==
+        (ResourceStand{5, "A5", "T3", "REMOTE", "CAT_F", true, true, "OCCUPIED", "EK 203", "B777-300ER"}));
     QVERIFY(read<ResourceGate>(parseObject(kGateJson)) ==
             (ResourceGate{12, "B12", "T3", true, 450, "BOARDING", "EK 001", "LHR"}));
     QVERIFY(read<ResourceCounter>(parseObject(kCounterJson)) ==
@@ -502,10 +528,11 @@ void TestModels::fullObjects() {
             (ResourceCarousel{2, "BELT-2", "ACTIVE", "EK 002", "JFK"}));
     // The invoice says EUR, but amounts are taken as dollars unchanged.
     QVERIFY(read<BillingInvoice>(parseObject(kInvoiceJson)) ==
-            (BillingInvoice{"INV-DXB-2026-1001", "EK", "Emirates", "A380-800", 575, 4312.5, 820.75, 350, 5483.25,
-                            "PAID", "2026-12-31"}));
-    QVERIFY(read<BrsBag>(parseObject(kBagJson)) == (BrsBag{"0176123456", "EK 001", "SMITH/JOHN", "X7K9LM", "14A",
-                                                           "LHR", 23.5, "AKE12345EK", "SORTED", true}));
+            (BillingInvoice{"INV-DXB-2026-1001", "EK", "Emirates", "A380-800", 575, 4312.5, 820.75, 350,
+                            5483.25, "PAID", "2026-12-31"}));
+    QVERIFY(read<BrsBag>(parseObject(kBagJson)) ==
+            (BrsBag{"0176123456", "EK 001", "SMITH/JOHN", "X7K9LM", "14A", "LHR", 23.5, "AKE12345EK",
+                    "SORTED", true}));
     QVERIFY(read<FboMovement>(parseObject(kFboJson)) ==
             (FboMovement{4, "N650GA", "Gulfstream G700", "Private Owner", "KTEB", "OMDW",
                          QDateTime(day, QTime(10, 30), Qt::UTC), 6, 3, "FBO-STAND-3", "Falcon Lounge", 12000,
@@ -514,7 +541,8 @@ void TestModels::fullObjects() {
             (RampServiceTask{8, "EK 001", "A1", "REFUELING", "FUEL-04", "M. Haddad",
                              QDateTime(day, QTime(9, 40), Qt::LocalTime), 25, "IN_PROGRESS"}));
     QVERIFY(read<AirportProfile>(parseObject(kAirportJson)) ==
-            (AirportProfile{"APT-MCT-1234", "MCT", "OOMS", "Muscat International Airport", "Muscat", "Oman", 2, 1}));
+            (AirportProfile{"APT-MCT-1234", "MCT", "OOMS", "Muscat International Airport", "Muscat", "Oman",
+                            2, 1}));
     QVERIFY(read<UserProfile>(parseObject(kUserJson)) ==
             (UserProfile{7, "ops.lead", "ops@example.com", "Layla Haddad", "OPS_MANAGER"}));
 
@@ -529,8 +557,8 @@ void TestModels::emptyObjectsGiveDefaults() {
     QVERIFY(flight == (FlightRecord{0, "", "", "DEPARTURE", "", "", "", "", kNow, "", "", std::nullopt,
                                     std::nullopt, std::nullopt, 0, 0, "SCHEDULED"}));
     QVERIFY(!flight.standCode && !flight.gateCode && !flight.carouselCode);
-    QVERIFY(read<ResourceStand>(empty) ==
-            (ResourceStand{0, "", "T1", "CONTACT", "CAT_E", false, false, "AVAILABLE", std::nullopt, std::nullopt}));
+    QVERIFY(read<ResourceStand>(empty) == (ResourceStand{0, "", "T1", "CONTACT", "CAT_E", false, false,
+                                                         "AVAILABLE", std::nullopt, std::nullopt}));
     QVERIFY(read<ResourceGate>(empty) ==
             (ResourceGate{0, "", "T1", false, 300, "AVAILABLE", std::nullopt, std::nullopt}));
     QVERIFY(read<ResourceCounter>(empty) == (ResourceCounter{0, "", std::nullopt, "ECONOMY", "CLOSED"}));
@@ -538,14 +566,14 @@ void TestModels::emptyObjectsGiveDefaults() {
     QVERIFY(read<BillingInvoice>(empty) == (BillingInvoice{"", "", "", "", 0, 0, 0, 0, 0, "ISSUED", ""}));
     QVERIFY(read<BrsBag>(empty) ==
             (BrsBag{"", "", "", "", std::nullopt, "DXB", 20.0, std::nullopt, "CHECKED_IN", false}));
-    QVERIFY(read<FboMovement>(empty) == (FboMovement{0, "", "Gulfstream G650", "Executive VIP", "OMDB", "EGGW",
-                                                     kNow.addSecs(2 * 3600), 4, 2, "FBO-STAND-1",
-                                                     "Royal Majlis VIP Lounge", 0, "NONE", 1850.0, "SCHEDULED"}));
+    QVERIFY(read<FboMovement>(empty) ==
+            (FboMovement{0, "", "Gulfstream G650", "Executive VIP", "OMDB", "EGGW", kNow.addSecs(2 * 3600), 4,
+                         2, "FBO-STAND-1", "Royal Majlis VIP Lounge", 0, "NONE", 1850.0, "SCHEDULED"}));
     QVERIFY(read<RampServiceTask>(empty) ==
             (RampServiceTask{0, "", "A1", "PUSHBACK_TUG", "TUG-01", "Ramp Officer", kNow, 15, "PENDING"}));
-    QVERIFY(read<AirportProfile>(empty) == (AirportProfile{"APT-DXB-9021", "DXB", "OMDB",
-                                                           "Dubai International Airport", "Dubai",
-                                                           "United Arab Emirates", 2, 3}));
+    QVERIFY(read<AirportProfile>(empty) ==
+            (AirportProfile{"APT-DXB-9021", "DXB", "OMDB", "Dubai International Airport", "Dubai",
+                            "United Arab Emirates", 2, 3}));
     QVERIFY(read<UserProfile>(empty) == (UserProfile{0, "", "", "", "SUPERADMIN"}));
 }
 
@@ -565,8 +593,8 @@ void TestModels::nullsReadAsMissing() {
 
 // The written objects hold exactly the stated keys, texts as strings and counts as integers.
 void TestModels::writers() {
-    const AirportProfile airport{"APT-MCT-1234", "MCT", "OOMS", "Muscat International Airport", "Muscat", "Oman",
-                                 2, 1};
+    const AirportProfile airport{"APT-MCT-1234", "MCT",  "OOMS", "Muscat International Airport",
+                                 "Muscat",       "Oman", 2,      1};
     QCOMPARE(QJsonDocument(airport.toJson()).toJson(QJsonDocument::Compact),
              QByteArray(R"({"city":"Muscat","country":"Oman","dataid":"APT-MCT-1234","iata_code":"MCT",)"
                         R"("icao_code":"OOMS","name":"Muscat International Airport","runways_count":2,)"
@@ -604,13 +632,14 @@ void TestModels::userRoundTrip() {
 void TestModels::airportRoundTrip_data() {
     QTest::addColumn<AirportProfile>("airport");
 
-    QTest::newRow("typical") << AirportProfile{"APT-MCT-1234", "MCT", "OOMS", "Muscat International Airport",
-                                               "Muscat", "Oman", 2, 1};
+    QTest::newRow("typical") << AirportProfile{"APT-MCT-1234", "MCT",  "OOMS", "Muscat International Airport",
+                                               "Muscat",       "Oman", 2,      1};
     QTest::newRow("empty texts and zero counts") << AirportProfile{"", "", "", "", "", "", 0, 0};
-    QTest::newRow("large counts") << AirportProfile{"APT-XXX-1", "XXX", "XXXX", "N", "C", "K",
+    QTest::newRow("large counts") << AirportProfile{"APT-XXX-1",        "XXX", "XXXX", "N", "C", "K",
                                                     9007199254740993LL, -1};
-    QTest::newRow("non-Latin names") << AirportProfile{"APT-PEK-0042", "PEK", "ZBAA", QStringLiteral("北京首都国际机场"),
-                                                       QStringLiteral("北京"), QStringLiteral("中国"), 3, 3};
+    QTest::newRow("non-Latin names") << AirportProfile{
+        "APT-PEK-0042",         "PEK", "ZBAA", QStringLiteral("北京首都国际机场"), QStringLiteral("北京"),
+        QStringLiteral("中国"), 3,     3};
 }
 
 void TestModels::airportRoundTrip() {
