@@ -1,0 +1,276 @@
+#include "services/backend_client.h"
+
+#include "services/tls_trust.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonArray>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace qel::backend {
+
+namespace {
+
+void appendJsonString(QByteArray& out, const QString& value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    const QByteArray utf8 = value.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+struct MediaType {
+    QByteArray type; // lower case, without parameters
+    std::optional<QByteArray> charset;
+};
+
+MediaType parseContentType(const QByteArray& header) {
+    const QList<QByteArray> parts = header.split(';');
+    MediaType media;
+    media.type = parts.value(0).trimmed().toLower();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        const qsizetype equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset") {
+            continue;
+        }
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) {
+            value = value.mid(1, value.size() - 2);
+        }
+        media.charset = value;
+        break;
+    }
+    return media;
+}
+
+struct DecodedBody {
+    QString text;
+    bool utf8 = false;
+};
+
+DecodedBody decode(const QByteArray& body, const QByteArray& contentType) {
+    const MediaType media = parseContentType(contentType);
+    QByteArray encoding;
+    if (media.charset) {
+        encoding = *media.charset;
+    } else if (media.type == "application/json") {
+        encoding = "UTF-8";
+    } else {
+        encoding = "ISO-8859-1";
+    }
+    // Stateless: an incomplete sequence at the end of the body counts as malformed too.
+    QStringDecoder decoder(encoding.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid()) {
+        throw GatewayError(QStringLiteral("the answer's charset is not supported: ") +
+                           QString::fromLatin1(encoding.left(64)));
+    }
+    DecodedBody decoded;
+    decoded.text = decoder.decode(body);
+    if (decoder.hasError()) {
+        throw GatewayError(
+            QStringLiteral("the answer is not valid %1 text").arg(QString::fromLatin1(decoder.name())));
+    }
+    decoded.utf8 = qstrcmp(decoder.name(), "UTF-8") == 0;
+    return decoded;
+}
+
+// Deletes the reply once the request's coroutine is done with it, unless its manager
+// (and with it the reply) is already gone.
+class ReplyGuard {
+public:
+    explicit ReplyGuard(QNetworkReply* reply) : _reply(reply) {}
+    ~ReplyGuard() {
+        if (_reply) {
+            _reply->deleteLater();
+        }
+    }
+    ReplyGuard(const ReplyGuard&) = delete;
+    ReplyGuard& operator=(const ReplyGuard&) = delete;
+
+private:
+    QPointer<QNetworkReply> _reply;
+};
+
+QCoro::Task<Envelope> send(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
+                           QByteArray body) {
+    const QUrl target(url);
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || (scheme != u"http" && scheme != u"https") || target.host().isEmpty()) {
+        throw GatewayError(QStringLiteral("the backend address is not an http or https URL"));
+    }
+
+    QNetworkRequest request(target);
+    // Credentials and bearer tokens must not follow a redirect to another host or scheme.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    if (scheme == u"https") {
+        request.setSslConfiguration(backendTlsConfiguration());
+    }
+    for (const auto& [name, value] : headers) {
+        // A value from outside (a token, a tenant id) must not be able to add header lines.
+        if (value.contains('\r') || value.contains('\n') || value.contains('\0')) {
+            throw GatewayError(QStringLiteral("the %1 header value holds a line break or NUL character")
+                                   .arg(QString::fromLatin1(name)));
+        }
+        request.setRawHeader(name, value);
+    }
+
+    QNetworkReply* const reply = method == "POST" ? network.post(request, body) : network.get(request);
+    const ReplyGuard guard(reply);
+    co_await reply;
+
+    // Only the body counts, whatever the HTTP status; a request that got no HTTP answer at
+    // all (refused, reset, TLS verification failed) is a failure.
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool transportFailed =
+        error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    if (!answered || transportFailed) {
+        throw GatewayError(reply->errorString());
+    }
+    const QByteArray answer = reply->readAll();
+    co_return readEnvelope(parseBody(answer, reply->rawHeader("Content-Type")));
+}
+
+} // namespace
+
+QJsonObject Envelope::dataObject() const {
+    if (!data.isObject()) {
+        throw GatewayError(QStringLiteral("\"data\" in the answer is not an object"));
+    }
+    return data.toObject();
+}
+
+QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>> members) {
+    QByteArray out;
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : members) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        appendJsonString(out, QString::fromUtf8(key));
+        out += ':';
+        appendJsonString(out, value);
+    }
+    out += '}';
+    return out;
+}
+
+QString decodeBody(const QByteArray& body, const QByteArray& contentType) {
+    return decode(body, contentType).text;
+}
+
+QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType) {
+    const DecodedBody decoded = decode(body, contentType);
+    QJsonParseError error{};
+    // UTF-8 bodies were just validated and are parsed as received; others as their
+    // UTF-8 re-encoding.
+    const QJsonDocument document =
+        QJsonDocument::fromJson(decoded.utf8 ? body : decoded.text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        throw GatewayError(QStringLiteral("the answer is not valid JSON (%1 at offset %2)")
+                               .arg(error.errorString())
+                               .arg(error.offset));
+    }
+    return document;
+}
+
+Envelope readEnvelope(const QJsonDocument& document) {
+    if (!document.isObject()) {
+        throw GatewayError(QStringLiteral("the answer is not a JSON object"));
+    }
+    const QJsonObject root = document.object();
+    const auto present = [&root](const char* key) {
+        const QJsonValue value = root.value(QLatin1String(key));
+        return value.isNull() ? QJsonValue(QJsonValue::Undefined) : value;
+    };
+    Envelope envelope;
+    const QJsonValue success = root.value(QLatin1String("success"));
+    envelope.success = success.isBool() && success.toBool();
+    envelope.data = present("data");
+    envelope.message = present("message");
+    return envelope;
+}
+
+QString messageText(const QJsonValue& value) {
+    if (value.isString()) {
+        return value.toString();
+    }
+    // The compact JSON text of the value, taken from a one-element array "[...]".
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}
+
+std::optional<QString> optionalText(const QJsonObject& object, const char* key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    if (!value.isString()) {
+        throw GatewayError(QStringLiteral("\"%1\" in the answer is not a text").arg(QLatin1String(key)));
+    }
+    return value.toString();
+}
+
+std::optional<QJsonObject> optionalObject(const QJsonObject& object, const char* key) {
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    if (!value.isObject()) {
+        throw GatewayError(QStringLiteral("\"%1\" in the answer is not an object").arg(QLatin1String(key)));
+    }
+    return value.toObject();
+}
+
+QCoro::Task<Envelope> getJson(QNetworkAccessManager& network, QString url, Headers headers) {
+    co_return co_await send(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
+                            QByteArray());
+}
+
+QCoro::Task<Envelope> postJson(QNetworkAccessManager& network, QString url, QByteArray body) {
+    Headers headers{{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    co_return co_await send(network, QByteArrayLiteral("POST"), std::move(url), std::move(headers),
+                            std::move(body));
+}
+
+} // namespace qel::backend

@@ -1,0 +1,74 @@
+#pragma once
+
+// HTTP access to the cloud backend: JSON requests, answer bodies decoded by the charset of
+// their content type, and the answer envelope {"success", "data", "message"}.
+//
+// Every failure is a GatewayError whose text goes to the debug log. Texts therefore name
+// what went wrong but never carry a request body, a header value or any other credential.
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+class QNetworkAccessManager;
+
+namespace qel::backend {
+
+class GatewayError : public std::runtime_error {
+public:
+    explicit GatewayError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Raw request headers, sent in this order.
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+// The answer envelope. A key counts as missing when it is absent or null.
+struct Envelope {
+    bool success = false; // only the JSON value true counts
+    QJsonValue data;      // undefined when missing
+    QJsonValue message;   // undefined when missing
+
+    bool hasData() const { return !data.isUndefined(); }
+    // The payload; a present "data" that is not an object is a failure of the request.
+    QJsonObject dataObject() const;
+};
+
+// A JSON object text whose members appear in the given order, every value a JSON string,
+// encoded as UTF-8. (QJsonObject would sort the keys.)
+QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>> members);
+
+// The body decoded by the charset of the Content-Type header: the named charset when there
+// is one (an unknown name is a failure), UTF-8 for "application/json" without one,
+// ISO-8859-1 otherwise. Malformed text in that encoding is a failure.
+QString decodeBody(const QByteArray& body, const QByteArray& contentType);
+
+// Decodes the body as above and parses it as JSON, once.
+QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType);
+
+// Reads the envelope of a parsed answer; an answer that is not a JSON object is a failure.
+Envelope readEnvelope(const QJsonDocument& document);
+
+// The text form of a "message" of any JSON type: a string as it is, anything else as its
+// compact JSON text (42, true, {"code":7}).
+QString messageText(const QJsonValue& value);
+
+// Typed payload members; missing (absent or null) gives nullopt, a value of another type
+// is a failure naming the key.
+std::optional<QString> optionalText(const QJsonObject& object, const char* key);
+std::optional<QJsonObject> optionalObject(const QJsonObject& object, const char* key);
+
+// GET `url` with `headers`; the answer's envelope whatever the HTTP status.
+QCoro::Task<Envelope> getJson(QNetworkAccessManager& network, QString url, Headers headers);
+// POST `body` to `url` as "application/json"; the answer's envelope whatever the HTTP status.
+QCoro::Task<Envelope> postJson(QNetworkAccessManager& network, QString url, QByteArray body);
+
+} // namespace qel::backend

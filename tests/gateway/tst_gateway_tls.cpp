@@ -1,0 +1,143 @@
+// The gateway over HTTPS against a local TLS server whose certificate comes from a CA made
+// for the test: trusted only through QEL_EXTRA_CA_FILE, and never without verification.
+
+#include "services/qel_engine.h"
+#include "services/tls_trust.h"
+#include "support/gateway_fixture.h"
+#include "support/test_certificates.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using namespace qel;
+using namespace qel::test;
+
+namespace {
+
+const QByteArray kLoginAnswer = successEnvelope(
+    R"({"token":"tok-tls","user":{"id":3,"username":"ops"},"airport":{"dataid":"APT-TLS-1"}})");
+
+} // namespace
+
+class GatewayTlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void trustedThroughExtraCaFile();
+    void untrusted_data();
+    void untrusted();
+
+private:
+    QTemporaryDir _folder;
+    std::optional<TestCertificates> _server;        // the server's CA and certificate
+    std::optional<TestCertificates> _otherCa;       // a CA that did not sign the server
+    std::optional<TestCertificates> _otherHostName; // a CA and a certificate for another host only
+};
+
+void GatewayTlsTest::initTestCase() {
+    QVERIFY(_folder.isValid());
+    QString error;
+    for (const char* name : {"server", "other-ca", "other-host"}) {
+        QVERIFY(QDir(_folder.path()).mkpath(QString::fromLatin1(name)));
+    }
+    _server = TestCertificates::generate(_folder.filePath("server"), &error);
+    QVERIFY2(_server, qPrintable(error));
+    _otherCa =
+        TestCertificates::generate(_folder.filePath("other-ca"), &error, QStringLiteral("Other Test CA"));
+    QVERIFY2(_otherCa, qPrintable(error));
+    _otherHostName =
+        TestCertificates::generate(_folder.filePath("other-host"), &error, QStringLiteral("Other Host CA"),
+                                   QStringLiteral("DNS:backend.example"));
+    QVERIFY2(_otherHostName, qPrintable(error));
+}
+
+void GatewayTlsTest::cleanup() {
+    qunsetenv(backend::kExtraCaFileVariable);
+}
+
+void GatewayTlsTest::trustedThroughExtraCaFile() {
+    const QSslConfiguration tls = _server->serverConfiguration();
+    GatewayFixture fixture(&tls);
+    QVERIFY(fixture.listening);
+    QVERIFY(fixture.server.origin().startsWith(QStringLiteral("https://")));
+    fixture.answerJson("/auth/login.php", kLoginAnswer);
+    fixture.answerJson("/aodb/flights.php",
+                       successEnvelope(R"({"flights":[{"id":9,"flight_number":"QX 9"}]})"));
+    qputenv(backend::kExtraCaFileVariable, _server->caFile.toLocal8Bit());
+
+    const LoginResult result = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false));
+
+    QVERIFY2(result.success, qPrintable(fixture.log.lines.join('\n')));
+    QCOMPARE(fixture.engine().token, QStringLiteral("tok-tls"));
+    QCOMPARE(fixture.engine().airport.dataId, QStringLiteral("APT-TLS-1"));
+    // The load that follows ran over TLS too.
+    QCOMPARE(fixture.server.requests.size(), 7);
+    QCOMPARE(fixture.engine().flights.size(), 1);
+    QCOMPARE(fixture.engine().flights.first().flightNumber, QStringLiteral("QX 9"));
+    QCOMPARE(fixture.server.requests.at(1).header("Authorization"), QByteArray("Bearer tok-tls"));
+    QVERIFY(fixture.log.lines.isEmpty());
+}
+
+void GatewayTlsTest::untrusted_data() {
+    QTest::addColumn<QString>("serverCertificates"); // "server" or "other-host"
+    QTest::addColumn<QString>("extraCaFile");        // empty: the setting is absent
+    QTest::addColumn<QString>("failureText");
+    QTest::newRow("no extra CA") << "server" << QString() << "SSL";
+    QTest::newRow("another CA") << "server"
+                                << "other-ca/ca.pem"
+                                << "SSL";
+    QTest::newRow("certificate for another host") << "other-host"
+                                                  << "other-host/ca.pem"
+                                                  << "SSL";
+    QTest::newRow("CA file missing") << "server"
+                                     << "missing.pem"
+                                     << "QEL_EXTRA_CA_FILE";
+    QTest::newRow("CA file without a certificate") << "server"
+                                                   << "server/server.ext"
+                                                   << "QEL_EXTRA_CA_FILE";
+}
+
+void GatewayTlsTest::untrusted() {
+    QFETCH(QString, serverCertificates);
+    QFETCH(QString, extraCaFile);
+    QFETCH(QString, failureText);
+    const QSslConfiguration tls =
+        (serverCertificates == u"server" ? _server : _otherHostName)->serverConfiguration();
+    GatewayFixture fixture(&tls);
+    QVERIFY(fixture.listening);
+    fixture.answerJson("/auth/login.php", kLoginAnswer);
+    if (!extraCaFile.isEmpty()) {
+        qputenv(backend::kExtraCaFileVariable, _folder.filePath(extraCaFile).toLocal8Bit());
+    }
+    const QString tokenBefore = fixture.engine().token;
+
+    const LoginResult result = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw-tls", true));
+
+    QVERIFY(!result.success);
+    QCOMPARE(result.message,
+             QStringLiteral("Unable to connect to Corvane Cloud Gateway. Please check internet connection."));
+    QCOMPARE(fixture.log.lines.size(), 1);
+    QVERIFY2(fixture.log.lines.first().startsWith(QStringLiteral("Login exception: ")) &&
+                 fixture.log.lines.first().contains(failureText),
+             qPrintable(fixture.log.lines.first()));
+    QVERIFY(!fixture.log.lines.first().contains(QStringLiteral("pw-tls")));
+    // Nothing was sent over an unverified connection.
+    QVERIFY(fixture.server.requests.isEmpty());
+    QCOMPARE(fixture.engine().token, tokenBefore);
+
+    // The data load fails the same way for each of its six requests.
+    QCoro::waitFor(fixture.engine().fetchAllDataFromBackend());
+    QCOMPARE(fixture.log.lines.size(), 7);
+    QVERIFY(fixture.server.requests.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(GatewayTlsTest)
+#include "tst_gateway_tls.moc"
