@@ -1,0 +1,27 @@
+# Embedded resources of the UI library. The Material Icons font is taken from the system
+# package at build time and compiled in; it is not kept in the repository. The resource
+# file is named qel_icons, and qel::initResources() registers it (Q_INIT_RESOURCE).
+# Included from app/CMakeLists.txt after qel_ui exists, so the generated files belong to
+# the same directory scope as the target.
+
+set(QEL_MATERIAL_ICONS_FONT
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+    CACHE FILEPATH "Material Icons font embedded into the application (Debian: fonts-material-design-icons-iconfont)")
+if(NOT EXISTS "${QEL_MATERIAL_ICONS_FONT}")
+  message(FATAL_ERROR "Material Icons font not found at ${QEL_MATERIAL_ICONS_FONT}; "
+                      "run scripts/install-deps or set QEL_MATERIAL_ICONS_FONT")
+endif()
+
+set(_qel_res_dir "${CMAKE_CURRENT_BINARY_DIR}/resources")
+set(_qel_icon_font "${_qel_res_dir}/fonts/MaterialIcons-Regular.ttf")
+add_custom_command(
+  OUTPUT "${_qel_icon_font}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${_qel_res_dir}/fonts"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${QEL_MATERIAL_ICONS_FONT}" "${_qel_icon_font}"
+  DEPENDS "${QEL_MATERIAL_ICONS_FONT}"
+  COMMENT "Copying the Material Icons font into the resources"
+  VERBATIM)
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/resources/qel_icons.qrc.in" "${_qel_res_dir}/qel_icons.qrc" COPYONLY)
+qt6_add_resources(_qel_icon_rcc_sources "${_qel_res_dir}/qel_icons.qrc")
+set_source_files_properties(${_qel_icon_rcc_sources} PROPERTIES SKIP_AUTOGEN ON)
+target_sources(qel_ui PRIVATE ${_qel_icon_rcc_sources})

@@ -1,0 +1,161 @@
+#include "widgets/badge.h"
+
+#include "theme/app_theme.h"
+#include "widgets/material_icon.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qel {
+
+namespace {
+
+constexpr int kHorizontalPadding = 8;
+constexpr int kVerticalPadding = 3;
+constexpr int kDotSize = 6;
+constexpr int kGap = 5;
+constexpr qreal kRadius = 6;
+
+QFont badgeFont(const BadgeSpec& spec, const QFont& baseFont) {
+    QFont font = baseFont;
+    font.setPixelSize(spec.pixelSize);
+    font.setBold(spec.bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    return font;
+}
+
+int leadingWidth(const BadgeSpec& spec) {
+    int width = 0;
+    if (spec.dot)
+        width += kDotSize + kGap;
+    if (!spec.icon.isEmpty())
+        width += spec.pixelSize + 2 + kGap;
+    return width;
+}
+
+} // namespace
+
+QSize badgeSize(const BadgeSpec& spec, const QFont& baseFont) {
+    const QFontMetrics metrics(badgeFont(spec, baseFont));
+    const int width = 2 * kHorizontalPadding + leadingWidth(spec) + metrics.horizontalAdvance(spec.text);
+    const int height = 2 * kVerticalPadding + qMax(metrics.height(), spec.pixelSize + 2);
+    return {width, height};
+}
+
+void paintBadge(QPainter& painter, const QRect& rect, const BadgeSpec& spec, const QFont& baseFont,
+                Qt::LayoutDirection direction) {
+    const QColor color = spec.color.isValid() ? spec.color : QColor::fromRgba(AppTheme::kSlate);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QColor fill = Qt::transparent;
+    QColor border = Qt::transparent;
+    QColor textColor = color;
+    switch (spec.style) {
+    case BadgeStyle::Tinted:
+        fill = AppTheme::withOpacity(color, AppTheme::kTintOpacity);
+        break;
+    case BadgeStyle::TintedOutlined:
+        fill = AppTheme::withOpacity(color, AppTheme::kTintOpacity);
+        border = AppTheme::withOpacity(color, AppTheme::kTintBorderOpacity);
+        break;
+    case BadgeStyle::Filled:
+        fill = color;
+        textColor = Qt::white;
+        break;
+    case BadgeStyle::Outlined:
+        border = color;
+        break;
+    }
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(border.alpha() > 0 ? QPen(border, 1) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, kRadius, kRadius);
+
+    const bool rtl = direction == Qt::RightToLeft;
+    QRect content = rect.adjusted(kHorizontalPadding, 0, -kHorizontalPadding, 0);
+    auto takeLeading = [&](int width) {
+        QRect taken = rtl ? QRect(content.right() - width + 1, content.top(), width, content.height())
+                          : QRect(content.left(), content.top(), width, content.height());
+        if (rtl)
+            content.setRight(content.right() - width - kGap);
+        else
+            content.setLeft(content.left() + width + kGap);
+        return taken;
+    };
+    if (spec.dot) {
+        const QRect slot = takeLeading(kDotSize);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(textColor);
+        painter.drawEllipse(QRectF(slot.center().x() - kDotSize / 2.0 + 0.5,
+                                   slot.center().y() - kDotSize / 2.0 + 0.5, kDotSize, kDotSize));
+    }
+    if (!spec.icon.isEmpty()) {
+        const QRect slot = takeLeading(spec.pixelSize + 2);
+        paintMaterialIcon(painter, slot, spec.icon, spec.pixelSize + 2, textColor);
+    }
+    painter.setPen(textColor);
+    painter.setFont(badgeFont(spec, baseFont));
+    painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, spec.text);
+    painter.restore();
+}
+
+Badge::Badge(const QString& text, const QColor& color, BadgeStyle style, QWidget* parent) : QWidget(parent) {
+    _spec.text = text;
+    _spec.color = color;
+    _spec.style = style;
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+Badge::Badge(const BadgeSpec& spec, QWidget* parent) : QWidget(parent), _spec(spec) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Badge::setSpec(const BadgeSpec& spec) {
+    _spec = spec;
+    changed();
+}
+
+void Badge::setText(const QString& text) {
+    _spec.text = text;
+    changed();
+}
+
+void Badge::setColor(const QColor& color) {
+    _spec.color = color;
+    changed();
+}
+
+void Badge::setBadgeStyle(BadgeStyle style) {
+    _spec.style = style;
+    changed();
+}
+
+void Badge::setDot(bool dot) {
+    _spec.dot = dot;
+    changed();
+}
+
+QSize Badge::sizeHint() const {
+    return badgeSize(_spec, font());
+}
+
+QSize Badge::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void Badge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QSize size = sizeHint();
+    const int x = layoutDirection() == Qt::RightToLeft ? width() - size.width() : 0;
+    paintBadge(painter, QRect(QPoint(x, (height() - size.height()) / 2), size), _spec, font(),
+               layoutDirection());
+}
+
+void Badge::changed() {
+    updateGeometry();
+    update();
+}
+
+} // namespace qel

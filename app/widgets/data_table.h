@@ -1,0 +1,55 @@
+#pragma once
+
+// The table view every table screen uses: a TableDelegate, a bold heading row on light
+// grey, fixed 48px rows, no selection or editing, per-pixel scrolling, and column widths
+// fitted to the headings and the first rows (never to all rows, so a long table costs only
+// its visible rows).
+
+#include <QTableView>
+
+namespace qel {
+
+class TableDelegate;
+
+class DataTable : public QTableView {
+    Q_OBJECT
+
+public:
+    // Rows sampled when fitting the column widths.
+    static constexpr int kFitSampleRows = 200;
+
+    explicit DataTable(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    TableDelegate* tableDelegate() const { return _delegate; }
+
+    // The columns together are at least this wide (extra width is shared out); the table
+    // scrolls horizontally when the view is narrower.
+    void setMinimumContentWidth(int width);
+    int minimumContentWidth() const { return _minimumContentWidth; }
+
+    // When on, the view is exactly as tall as its heading and rows and never scrolls
+    // vertically itself (for tables inside a scrolling page).
+    void setGrowToContents(bool grow);
+
+    // Fits the column widths again (done automatically when the model or size changes).
+    void fitColumns();
+
+signals:
+    void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void modelChanged();
+    void updateHeight();
+
+    TableDelegate* _delegate;
+    int _minimumContentWidth = 0;
+    bool _growToContents = false;
+    bool _fitting = false;
+};
+
+} // namespace qel

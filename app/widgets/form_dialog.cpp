@@ -1,0 +1,212 @@
+#include "widgets/form_dialog.h"
+
+#include "theme/app_theme.h"
+#include "widgets/material_icon.h"
+#include "widgets/text.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qel {
+
+namespace {
+
+// A scroll area as tall as its content, up to a limit; taller content scrolls.
+class FittingScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        QSize hint = widget() ? widget()->sizeHint() : QSize(0, 0);
+        hint.setHeight(qMin(hint.height(), 560));
+        hint.rwidth() += verticalScrollBar()->sizeHint().width();
+        return hint;
+    }
+};
+
+} // namespace
+
+FormDialog::FormDialog(const QString& title, QWidget* parent, int contentWidth, const QString& titleIcon)
+    : QDialog(parent) {
+    setWindowTitle(title);
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 20);
+    outer->setSpacing(16);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    if (!titleIcon.isEmpty())
+        titleRow->addWidget(new IconLabel(titleIcon, 24, QColor::fromRgba(AppTheme::kPrimary), this));
+    auto* titleLabel = makeLabel(title, TextRole::Section, this);
+    titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setWordWrap(true);
+    titleRow->addWidget(titleLabel, 1);
+    _close = new QToolButton(this);
+    _close->setAutoRaise(true);
+    _close->setIcon(materialIcon(QStringLiteral("close"), QColor::fromRgba(AppTheme::kSlate)));
+    _close->setIconSize(QSize(20, 20));
+    _close->setToolTip(QStringLiteral("Close"));
+    _close->hide();
+    connect(_close, &QToolButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(_close);
+    outer->addLayout(titleRow);
+
+    auto* bodyWidget = new QWidget;
+    bodyWidget->setFixedWidth(contentWidth);
+    _body = new QVBoxLayout(bodyWidget);
+    _body->setContentsMargins(0, 0, 0, 0);
+    _body->setSpacing(14);
+    auto* scroll = new FittingScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(bodyWidget);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    outer->addWidget(scroll, 1);
+
+    _actionRow = new QWidget(this);
+    auto* actions = new QHBoxLayout(_actionRow);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(8);
+    actions->addStretch(1);
+    outer->addWidget(_actionRow);
+    _actionRow->hide();
+}
+
+QWidget* FormDialog::makeField(const FieldSpec& spec) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (!spec.label.isEmpty())
+        column->addWidget(makeLabel(spec.label, TextRole::FieldLabel, box));
+
+    QWidget* input = nullptr;
+    switch (spec.kind) {
+    case FieldKind::Text:
+    case FieldKind::Number: {
+        auto* edit = new QLineEdit(spec.initial, box);
+        edit->setPlaceholderText(spec.hint);
+        if (spec.kind == FieldKind::Number)
+            edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        input = edit;
+        break;
+    }
+    case FieldKind::MultiLine: {
+        auto* edit = new QPlainTextEdit(spec.initial, box);
+        edit->setPlaceholderText(spec.hint);
+        edit->setTabChangesFocus(true);
+        const int lineHeight = edit->fontMetrics().lineSpacing();
+        edit->setFixedHeight(lineHeight * qMax(1, spec.lines) + 24);
+        input = edit;
+        break;
+    }
+    case FieldKind::Choice: {
+        auto* combo = new QComboBox(box);
+        for (const FieldChoice& choice : spec.choices)
+            combo->addItem(choice.label, choice.value);
+        const int initial = combo->findData(spec.initial);
+        combo->setCurrentIndex(initial >= 0 ? initial : (combo->count() > 0 ? 0 : -1));
+        input = combo;
+        break;
+    }
+    }
+    input->setObjectName(spec.key);
+    column->addWidget(input);
+    _fields.insert(spec.key, input);
+    return box;
+}
+
+void FormDialog::addRow(const QList<FieldSpec>& fields) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    for (const FieldSpec& spec : fields)
+        row->addWidget(makeField(spec), 1);
+    _body->addLayout(row);
+}
+
+QLabel* FormDialog::addText(const QString& text) {
+    auto* label = makeLabel(text, TextRole::Body);
+    label->setWordWrap(true);
+    _body->addWidget(label);
+    return label;
+}
+
+void FormDialog::addWidget(QWidget* widget) {
+    _body->addWidget(widget);
+}
+
+void FormDialog::setActions(const QString& primaryText, const QString& cancelText, ButtonTone tone,
+                            const QString& primaryIcon) {
+    auto* actions = static_cast<QHBoxLayout*>(_actionRow->layout());
+    delete _cancel;
+    delete _primary;
+    _cancel = nullptr;
+    if (!cancelText.isEmpty()) {
+        _cancel = makeButton(cancelText, ButtonVariant::Text, ButtonTone::Neutral, {}, _actionRow);
+        _cancel->setAutoDefault(false);
+        connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
+        actions->addWidget(_cancel);
+    }
+    _primary = makeButton(primaryText, ButtonVariant::Filled, tone, primaryIcon, _actionRow);
+    _primary->setDefault(true);
+    connect(_primary, &QPushButton::clicked, this, &FormDialog::submit);
+    actions->addWidget(_primary);
+    _actionRow->show();
+}
+
+void FormDialog::setSubmitCheck(std::function<bool(const FormDialog&)> check) {
+    _check = std::move(check);
+}
+
+void FormDialog::setCloseButtonVisible(bool visible) {
+    _close->setVisible(visible);
+}
+
+void FormDialog::submit() {
+    if (_check && !_check(*this))
+        return;
+    emit submitted();
+    accept();
+}
+
+QString FormDialog::value(const QString& key) const {
+    QWidget* widget = _fields.value(key);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+        return edit->toPlainText();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentData().toString();
+    return {};
+}
+
+QHash<QString, QString> FormDialog::values() const {
+    QHash<QString, QString> result;
+    for (auto it = _fields.cbegin(); it != _fields.cend(); ++it)
+        result.insert(it.key(), value(it.key()));
+    return result;
+}
+
+QLineEdit* FormDialog::lineEdit(const QString& key) const {
+    return qobject_cast<QLineEdit*>(_fields.value(key));
+}
+
+QPlainTextEdit* FormDialog::textEdit(const QString& key) const {
+    return qobject_cast<QPlainTextEdit*>(_fields.value(key));
+}
+
+QComboBox* FormDialog::comboBox(const QString& key) const {
+    return qobject_cast<QComboBox*>(_fields.value(key));
+}
+
+} // namespace qel

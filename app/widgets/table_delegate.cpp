@@ -1,0 +1,302 @@
+#include "widgets/table_delegate.h"
+
+#include "widgets/material_icon.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace qel {
+
+namespace {
+
+constexpr int kIconSize = 18;
+constexpr int kIconGap = 8;
+constexpr int kButtonHeight = 30;
+constexpr int kIconButtonSize = 32;
+constexpr int kButtonGap = 6;
+constexpr int kButtonIconSize = 16;
+
+QFont cellFont(const QFont& base, const CellContent& content) {
+    QFont font = content.monospace ? AppTheme::monospaceFont(TableDelegate::kCellTextPixelSize) : base;
+    font.setPixelSize(TableDelegate::kCellTextPixelSize);
+    font.setBold(content.bold);
+    return font;
+}
+
+QFont buttonFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(TableDelegate::kCellTextPixelSize);
+    font.setBold(true);
+    return font;
+}
+
+BadgeSpec badgeFor(const CellContent& content) {
+    BadgeSpec spec;
+    spec.text = content.text;
+    spec.color = content.color;
+    spec.style = content.badgeStyle;
+    return spec;
+}
+
+QSize buttonSize(const CellAction& action, const QFontMetrics& metrics) {
+    if (action.style == ActionStyle::Icon)
+        return {kIconButtonSize, kIconButtonSize};
+    int width = metrics.horizontalAdvance(action.text) + (action.style == ActionStyle::Text ? 16 : 24);
+    if (!action.icon.isEmpty())
+        width += kButtonIconSize + 6;
+    return {width, kButtonHeight};
+}
+
+bool isPressed(const QPersistentModelIndex& pressedIndex, const QString& pressedAction,
+               const QModelIndex& index, const QString& actionId) {
+    return pressedIndex.isValid() && pressedIndex == index && pressedAction == actionId;
+}
+
+// The cell's contents rect after padding; horizontal placement follows `alignment`, read for
+// `direction`.
+QRect placeHorizontally(const QRect& area, int width, Qt::Alignment alignment,
+                        Qt::LayoutDirection direction) {
+    const Qt::Alignment visual = QStyle::visualAlignment(direction, alignment);
+    int x = area.left();
+    if (visual & Qt::AlignHCenter)
+        x = area.left() + (area.width() - width) / 2;
+    else if (visual & Qt::AlignRight)
+        x = area.right() + 1 - width;
+    return {x, area.top(), width, area.height()};
+}
+
+} // namespace
+
+QList<QRect> TableDelegate::actionRects(const QRect& cellRect, const CellContent& content,
+                                        const QFont& baseFont, Qt::LayoutDirection direction) {
+    QList<QRect> rects;
+    const QFontMetrics metrics(buttonFont(baseFont));
+    QList<QSize> sizes;
+    int total = 0;
+    for (const CellAction& action : content.actions) {
+        sizes.append(buttonSize(action, metrics));
+        total += sizes.last().width();
+    }
+    total += kButtonGap * qMax(0, static_cast<int>(sizes.size()) - 1);
+    const QRect area = cellRect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    const QRect strip = placeHorizontally(area, total, content.alignment, direction);
+    const bool rtl = direction == Qt::RightToLeft;
+    int offset = 0;
+    for (const QSize& size : sizes) {
+        const int x = rtl ? strip.right() + 1 - offset - size.width() : strip.left() + offset;
+        rects.append(
+            QRect(x, cellRect.top() + (cellRect.height() - size.height()) / 2, size.width(), size.height()));
+        offset += size.width() + kButtonGap;
+    }
+    return rects;
+}
+
+QRect TableDelegate::actionRect(const QAbstractItemView* view, const QModelIndex& index,
+                                const QString& actionId) {
+    const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
+    const QList<QRect> rects =
+        actionRects(view->visualRect(index), content, view->font(), view->layoutDirection());
+    for (int i = 0; i < content.actions.size(); ++i) {
+        if (content.actions[i].id == actionId)
+            return rects[i];
+    }
+    return {};
+}
+
+void TableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    const QVariant data = index.data(TableModel::CellRole);
+    if (!data.canConvert<CellContent>()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const CellContent content = data.value<CellContent>();
+    const Qt::LayoutDirection direction = option.direction;
+    const bool rtl = direction == Qt::RightToLeft;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    painter->setPen(QPen(QColor::fromRgba(AppTheme::kDivider), 1));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+
+    if (!content.actions.isEmpty()) {
+        const QFont font = buttonFont(option.font);
+        const QList<QRect> rects = actionRects(option.rect, content, option.font, direction);
+        for (int i = 0; i < content.actions.size(); ++i) {
+            const CellAction& action = content.actions[i];
+            const QRect& r = rects[i];
+            const bool pressed = isPressed(_pressedIndex, _pressedAction, index, action.id);
+            const QColor color = action.color.isValid() ? action.color : QColor::fromRgba(AppTheme::kPrimary);
+            QColor fill = Qt::transparent;
+            QColor foreground = color;
+            if (action.style == ActionStyle::Filled) {
+                fill = pressed ? color.darker(120) : color;
+                foreground = Qt::white;
+            } else if (pressed) {
+                fill = AppTheme::withOpacity(color, 0.16);
+            }
+            painter->setPen(action.style == ActionStyle::Outlined ? QPen(color, 1) : Qt::NoPen);
+            painter->setBrush(fill);
+            if (action.style == ActionStyle::Icon)
+                painter->drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+            else
+                painter->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+            if (action.style == ActionStyle::Icon) {
+                paintMaterialIcon(*painter, r, action.icon, 20, foreground);
+                continue;
+            }
+            QRect label = r.adjusted(action.style == ActionStyle::Text ? 8 : 12, 0,
+                                     action.style == ActionStyle::Text ? -8 : -12, 0);
+            if (!action.icon.isEmpty()) {
+                const QRect iconRect =
+                    rtl ? QRect(label.right() + 1 - kButtonIconSize, label.top(), kButtonIconSize,
+                                label.height())
+                        : QRect(label.left(), label.top(), kButtonIconSize, label.height());
+                paintMaterialIcon(*painter, iconRect, action.icon, kButtonIconSize, foreground);
+                if (rtl)
+                    label.setRight(label.right() - kButtonIconSize - 6);
+                else
+                    label.setLeft(label.left() + kButtonIconSize + 6);
+            }
+            painter->setFont(font);
+            painter->setPen(foreground);
+            painter->drawText(label, Qt::AlignCenter | Qt::TextSingleLine, action.text);
+        }
+        painter->restore();
+        return;
+    }
+
+    QRect area = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    const QFont font = cellFont(option.font, content);
+    const QFontMetrics metrics(font);
+    const BadgeSpec badge = badgeFor(content);
+    const QSize badgeExtent = content.badge ? badgeSize(badge, option.font) : QSize();
+    const int iconWidth = content.icon.isEmpty() ? 0 : kIconSize + kIconGap;
+    const int bodyWidth = content.badge ? badgeExtent.width() : metrics.horizontalAdvance(content.text);
+    const QRect block =
+        placeHorizontally(area, qMin(area.width(), iconWidth + bodyWidth), content.alignment, direction);
+    area = block;
+
+    if (!content.icon.isEmpty()) {
+        const QRect iconRect = rtl ? QRect(area.right() + 1 - kIconSize, area.top(), kIconSize, area.height())
+                                   : QRect(area.left(), area.top(), kIconSize, area.height());
+        const QColor iconColor =
+            content.iconColor.isValid() ? content.iconColor : QColor::fromRgba(AppTheme::kSlate);
+        paintMaterialIcon(*painter, iconRect, content.icon, kIconSize, iconColor);
+        if (rtl)
+            area.setRight(area.right() - iconWidth);
+        else
+            area.setLeft(area.left() + iconWidth);
+    }
+
+    if (content.badge) {
+        const int width = qMin(area.width(), badgeExtent.width());
+        const int x = rtl ? area.right() + 1 - width : area.left();
+        painter->setClipRect(option.rect);
+        paintBadge(
+            *painter,
+            QRect(x, area.top() + (area.height() - badgeExtent.height()) / 2, width, badgeExtent.height()),
+            badge, option.font, direction);
+    } else {
+        painter->setFont(font);
+        painter->setPen(content.color.isValid() ? content.color : QColor::fromRgba(AppTheme::kText));
+        const QString text = metrics.elidedText(content.text, Qt::ElideRight, area.width());
+        painter->drawText(
+            area,
+            static_cast<int>(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
+                Qt::TextSingleLine,
+            text);
+    }
+    painter->restore();
+}
+
+QSize TableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QVariant data = index.data(TableModel::CellRole);
+    if (!data.canConvert<CellContent>())
+        return QStyledItemDelegate::sizeHint(option, index);
+    const CellContent content = data.value<CellContent>();
+    int width = 2 * kCellPadding;
+    if (!content.actions.isEmpty()) {
+        const QFontMetrics metrics(buttonFont(option.font));
+        for (int i = 0; i < content.actions.size(); ++i)
+            width += buttonSize(content.actions[i], metrics).width() + (i > 0 ? kButtonGap : 0);
+    } else {
+        if (!content.icon.isEmpty())
+            width += kIconSize + kIconGap;
+        width += content.badge ? badgeSize(badgeFor(content), option.font).width()
+                               : QFontMetrics(cellFont(option.font, content)).horizontalAdvance(content.text);
+    }
+    return {width, kRowHeight};
+}
+
+bool TableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
+    if (content.actions.isEmpty())
+        return false;
+    const QList<QRect> rects = actionRects(option.rect, content, option.font, option.direction);
+    int hit = -1;
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(mouse->position().toPoint()))
+            hit = i;
+    }
+
+    auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (type == QEvent::MouseButtonPress) {
+        _pressedIndex = hit >= 0 ? QPersistentModelIndex(index) : QPersistentModelIndex();
+        _pressedAction = hit >= 0 ? content.actions[hit].id : QString();
+        if (view)
+            view->viewport()->update(option.rect);
+        return hit >= 0;
+    }
+    if (type == QEvent::MouseButtonDblClick)
+        return hit >= 0;
+
+    const bool clicked = hit >= 0 && isPressed(_pressedIndex, _pressedAction, index, content.actions[hit].id);
+    _pressedIndex = QPersistentModelIndex();
+    _pressedAction.clear();
+    if (view)
+        view->viewport()->update(option.rect);
+    if (!clicked)
+        return hit >= 0;
+
+    ActionEvent action;
+    action.row = index.row();
+    action.column = index.column();
+    action.actionId = content.actions[hit].id;
+    action.globalButtonRect =
+        view ? QRect(view->viewport()->mapToGlobal(rects[hit].topLeft()), rects[hit].size()) : rects[hit];
+    emit actionTriggered(action.row, action.actionId, action.globalButtonRect);
+    // The callback may refresh the model (and this view); nothing here is touched afterwards.
+    if (auto* tableModel = qobject_cast<TableModel*>(model))
+        tableModel->triggerAction(action);
+    return true;
+}
+
+bool TableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
+        const QList<QRect> rects = actionRects(option.rect, content, option.font, option.direction);
+        for (int i = 0; i < rects.size(); ++i) {
+            if (rects[i].contains(event->pos()) && !content.actions[i].toolTip.isEmpty()) {
+                QToolTip::showText(event->globalPos(), content.actions[i].toolTip, view, rects[i]);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace qel

@@ -1,0 +1,235 @@
+#pragma once
+
+// The generic table. A screen declares its columns as data (ColumnSpec<T>: heading, text,
+// colour, badge, icon, action buttons) and hands the model the records to show;
+// TableDelegate paints every cell from that description, so no row owns a widget and the
+// cost of a table is the cost of its visible rows.
+//
+//   auto* model = new RecordTableModel<FlightRecord>({
+//       {.heading = t("flight"), .text = [](const FlightRecord& f) { return f.flightNumber; },
+//        .icon = [](const FlightRecord& f) { return f.flightType == "DEPARTURE" ? "flight_takeoff"
+//                                                                                : "flight_land"; },
+//        .bold = true},
+//       {.heading = t("status"), .text = [](const FlightRecord& f) { return f.status; },
+//        .color = [](const FlightRecord& f) { return AppTheme::getStatusColor(f.status); },
+//        .badge = true},
+//       {.heading = "ACTIONS",
+//        .actions = [](const FlightRecord&) { return QList<CellAction>{{.id = "menu", .icon = "more_vert",
+//                                                                        .style = ActionStyle::Icon}}; },
+//        .onAction = [this](const FlightRecord& f, const ActionEvent& e) { showMenu(f.id, e.menuAnchor());
+//        }},
+//   }, this);
+//   model->setRecords(filteredFlights);   // on every refresh
+//   auto* table = new DataTable(this); table->setModel(model);
+
+#include "theme/app_theme.h"
+#include "widgets/badge.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QMetaType>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace qel {
+
+enum class ActionStyle {
+    Text,     // label in the colour (text button)
+    Outlined, // label and rounded border in the colour
+    Filled,   // white label on the colour
+    Icon      // the icon alone, with its tool tip
+};
+
+// One button drawn inside a cell.
+struct CellAction {
+    QString id = {};   // reported back when the button is clicked
+    QString text = {}; // label (may be empty for Icon)
+    QString icon = {}; // Material icon (leading, or the whole button for Icon)
+    QString toolTip = {};
+    QColor color = QColor::fromRgba(AppTheme::kPrimary);
+    ActionStyle style = ActionStyle::Text;
+};
+
+// A click on a cell's button.
+struct ActionEvent {
+    int row = -1;
+    int column = -1;
+    QString actionId;
+    QRect globalButtonRect; // where the button is on screen
+    QPoint menuAnchor() const { return globalButtonRect.bottomLeft(); }
+};
+
+// Everything the delegate needs to paint one cell.
+struct CellContent {
+    QString text;
+    QColor color; // text colour, or the badge colour; invalid: the theme's text colour
+    bool badge = false;
+    BadgeStyle badgeStyle = BadgeStyle::Tinted;
+    QString icon;
+    QColor iconColor;
+    QList<CellAction> actions;
+    bool bold = false;
+    bool monospace = false;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QString toolTip;
+};
+
+// One column of a table of T.
+template <typename T> struct ColumnSpec {
+    QString heading = {};
+    std::function<QString(const T&)> text = {};
+    std::function<QColor(const T&)> color = {}; // text colour, or the badge colour
+    bool badge = false;
+    BadgeStyle badgeStyle = BadgeStyle::Tinted;
+    std::function<QString(const T&)> icon = {}; // leading Material icon
+    std::function<QColor(const T&)> iconColor = {};
+    std::function<QList<CellAction>(const T&)> actions = {};
+    // Called with a copy of the clicked row's record; safe to change the data behind the table.
+    std::function<void(const T&, const ActionEvent&)> onAction = {};
+    int minWidth = 0;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool bold = false;
+    bool monospace = false;
+    std::function<QString(const T&)> toolTip = {};
+};
+
+// The type-free part of the model: headings, roles and action dispatch.
+class TableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        CellRole = Qt::UserRole + 1, // CellContent
+        BadgeRole,                   // bool
+        IconRole,                    // QString
+        ActionsRole,                 // QList<CellAction>
+        MinimumWidthRole             // int, header data
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    virtual CellContent cell(int row, int column) const = 0;
+    // Runs the column's action callback for the event's row.
+    virtual void triggerAction(const ActionEvent& event) = 0;
+
+    void setHeading(int column, const QString& heading);
+    QString heading(int column) const;
+    int minimumWidth(int column) const;
+
+protected:
+    struct ColumnInfo {
+        QString heading;
+        int minWidth = 0;
+        Qt::Alignment alignment;
+    };
+    // Replaces the column descriptions; call inside a model reset.
+    void setColumnInfo(QList<ColumnInfo> columns) { _columns = std::move(columns); }
+    // Marks every cell changed; call after the records are replaced.
+    void markAllRowsChanged();
+
+private:
+    QList<ColumnInfo> _columns;
+};
+
+template <typename T> class RecordTableModel : public TableModel {
+public:
+    explicit RecordTableModel(QList<ColumnSpec<T>> columns = {}, QObject* parent = nullptr)
+        : TableModel(parent) {
+        setColumns(std::move(columns));
+    }
+
+    void setColumns(QList<ColumnSpec<T>> columns) {
+        beginResetModel();
+        _specs = std::move(columns);
+        QList<ColumnInfo> info;
+        for (const ColumnSpec<T>& spec : _specs)
+            info.append({spec.heading, spec.minWidth, spec.alignment});
+        setColumnInfo(std::move(info));
+        endResetModel();
+    }
+
+    // Shows `records` in this order. Rows that stay keep their place (scroll position and
+    // hover survive a refresh); added or removed rows are announced at the end.
+    void setRecords(QList<T> records) {
+        const int oldCount = rowCount();
+        const int newCount = static_cast<int>(records.size());
+        if (newCount < oldCount) {
+            beginRemoveRows({}, newCount, oldCount - 1);
+            _records = std::move(records);
+            endRemoveRows();
+        } else if (newCount > oldCount) {
+            beginInsertRows({}, oldCount, newCount - 1);
+            _records = std::move(records);
+            endInsertRows();
+        } else {
+            _records = std::move(records);
+        }
+        markAllRowsChanged();
+    }
+
+    const QList<T>& records() const { return _records; }
+    const T& record(int row) const { return _records.at(row); }
+    const ColumnSpec<T>& column(int column) const { return _specs.at(column); }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(_records.size());
+    }
+
+    CellContent cell(int row, int column) const override {
+        CellContent content;
+        if (row < 0 || row >= _records.size() || column < 0 || column >= _specs.size())
+            return content;
+        const T& record = _records.at(row);
+        const ColumnSpec<T>& spec = _specs.at(column);
+        if (spec.text)
+            content.text = spec.text(record);
+        if (spec.color)
+            content.color = spec.color(record);
+        content.badge = spec.badge;
+        content.badgeStyle = spec.badgeStyle;
+        if (spec.icon)
+            content.icon = spec.icon(record);
+        if (spec.iconColor)
+            content.iconColor = spec.iconColor(record);
+        if (spec.actions)
+            content.actions = spec.actions(record);
+        content.bold = spec.bold;
+        content.monospace = spec.monospace;
+        content.alignment = spec.alignment;
+        if (spec.toolTip)
+            content.toolTip = spec.toolTip(record);
+        return content;
+    }
+
+    void triggerAction(const ActionEvent& event) override {
+        if (event.row < 0 || event.row >= _records.size() || event.column < 0 ||
+            event.column >= _specs.size())
+            return;
+        // Copies: the callback may change the data behind the table, which replaces the
+        // records (and may replace the columns) while it runs.
+        const auto callback = _specs.at(event.column).onAction;
+        if (!callback)
+            return;
+        const T record = _records.at(event.row);
+        callback(record, event);
+    }
+
+private:
+    QList<ColumnSpec<T>> _specs;
+    QList<T> _records;
+};
+
+} // namespace qel
+
+Q_DECLARE_METATYPE(qel::CellAction)
+Q_DECLARE_METATYPE(qel::CellContent)
+Q_DECLARE_METATYPE(qel::ActionEvent)

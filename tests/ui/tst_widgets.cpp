@@ -1,0 +1,689 @@
+// The shared UI kit: formatters, the generic table (model, delegate, clicks on painted
+// buttons), the snack bar host, selectors, chips, dialogs, icons and figure cards.
+
+#include "theme/app_theme.h"
+#include "widgets/badge.h"
+#include "widgets/choice_chips.h"
+#include "widgets/data_table.h"
+#include "widgets/flow_layout.h"
+#include "widgets/form_dialog.h"
+#include "widgets/formatters.h"
+#include "widgets/material_icon.h"
+#include "widgets/metric_card.h"
+#include "widgets/segmented_selector.h"
+#include "widgets/snack_bar_host.h"
+#include "widgets/table_delegate.h"
+#include "widgets/table_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+
+using namespace qel;
+
+namespace {
+
+struct Movement {
+    QString id;
+    QString status;
+    bool needsFuel = false;
+};
+
+QList<Movement> movements(int count) {
+    QList<Movement> list;
+    for (int i = 0; i < count; ++i)
+        list.append({QStringLiteral("M%1").arg(i),
+                     i % 2 ? QStringLiteral("DELAYED") : QStringLiteral("BOARDING"), i % 3 == 0});
+    return list;
+}
+
+// A movements table: id, a status badge, and an actions column offering "Confirm Fuel" when
+// fuel is requested and always "Park Stand". Records which record each callback saw.
+struct MovementTable {
+    QStringList seen;
+    RecordTableModel<Movement>* model = nullptr;
+
+    explicit MovementTable(QObject* parent) {
+        model = new RecordTableModel<Movement>(
+            {
+                {.heading = QStringLiteral("Tail"),
+                 .text = [](const Movement& m) { return m.id; },
+                 .bold = true},
+                {.heading = QStringLiteral("Status"),
+                 .text = [](const Movement& m) { return m.status; },
+                 .color = [](const Movement& m) { return AppTheme::getStatusColor(m.status); },
+                 .badge = true},
+                {.heading = QStringLiteral("Actions"),
+                 .actions =
+                     [](const Movement& m) {
+                         QList<CellAction> actions;
+                         if (m.needsFuel)
+                             actions.append(
+                                 {.id = QStringLiteral("fuel"), .text = QStringLiteral("Confirm Fuel")});
+                         actions.append({.id = QStringLiteral("park"),
+                                         .text = QStringLiteral("Park Stand"),
+                                         .style = ActionStyle::Outlined});
+                         return actions;
+                     },
+                 .onAction =
+                     [this](const Movement& m, const ActionEvent& e) {
+                         seen.append(m.id + QLatin1Char(':') + e.actionId);
+                     },
+                 .minWidth = 240},
+            },
+            parent);
+    }
+};
+
+} // namespace
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void money_data();
+    void money();
+    void shortestDecimal_data();
+    void shortestDecimal();
+    void timesUseFixedPatterns();
+    void formattersIgnoreTheDefaultLocale();
+    void cardWidths_data();
+    void cardWidths();
+
+    void modelCellsAndBadges();
+    void modelFollowsRecordChanges();
+    void clickOnPaintedButtonReportsRow();
+    void clickOnScrolledRowReportsThatRow();
+    void clickOutsideButtonsDoesNothing();
+    void callbackMayReplaceRecords();
+    void longTablePaintsVisibleRowsOnly();
+
+    void snackBarShowsMessageAtBottomCentre();
+    void snackBarReplacesCurrentMessage();
+    void snackBarHidesWhenTimerFires();
+    void snackBarFollowsRootResize();
+
+    void segmentedSelector();
+    void chipGroup();
+    void formDialogValuesAndCheck();
+    void formDialogCancel();
+
+    void iconRendersInColour();
+    void metricCardUpdates();
+    void badgeSizeAndColour();
+};
+
+void TestWidgets::initTestCase() {
+    AppTheme::install(*qApp);
+}
+
+void TestWidgets::money_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << 0.0 << "$0.00";
+    QTest::newRow("half dollars") << 14597.5 << "$14,597.50";
+    QTest::newRow("millions, rounded") << 1234567.891 << "$1,234,567.89";
+    QTest::newRow("whole thousands") << 7069.0 << "$7,069.00";
+    QTest::newRow("below a thousand") << 999.0 << "$999.00";
+    QTest::newRow("exactly a thousand") << 1000.0 << "$1,000.00";
+    QTest::newRow("cents round up") << 0.996 << "$1.00";
+    QTest::newRow("negative") << -1234.5 << "-$1,234.50";
+    QTest::newRow("negative cents") << -0.5 << "-$0.50";
+    QTest::newRow("negative rounding to zero") << -0.001 << "$0.00";
+}
+
+void TestWidgets::money() {
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(formatMoney(amount), expected);
+}
+
+void TestWidgets::shortestDecimal_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 575.0 << "575.0";
+    QTest::newRow("one decimal") << 3.5 << "3.5";
+    QTest::newRow("percent") << 98.4 << "98.4";
+    QTest::newRow("zero") << 0.0 << "0.0";
+    QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0.30000000000000004";
+    QTest::newRow("negative whole") << -2.0 << "-2.0";
+}
+
+void TestWidgets::shortestDecimal() {
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(formatShortestDecimal(value), expected);
+}
+
+void TestWidgets::timesUseFixedPatterns() {
+    const QDateTime local(QDate(2026, 3, 9), QTime(7, 5, 9), Qt::LocalTime);
+    QCOMPARE(formatTime(local), QStringLiteral("07:05"));
+    QCOMPARE(formatTimeWithSeconds(local), QStringLiteral("07:05:09"));
+
+    const QDateTime plusTwo(QDate(2026, 3, 9), QTime(1, 30, 0), QTimeZone(2 * 3600));
+    QCOMPARE(formatTimeUtc(plusTwo), QStringLiteral("23:30"));
+    QCOMPARE(formatTimeWithSecondsUtc(plusTwo), QStringLiteral("23:30:00"));
+    // Local formatting converts to local time first.
+    QCOMPARE(formatTime(plusTwo), plusTwo.toLocalTime().toString(QStringLiteral("HH:mm")));
+    QCOMPARE(formatTime(QDateTime()), QString());
+}
+
+void TestWidgets::formattersIgnoreTheDefaultLocale() {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const QDateTime local(QDate(2026, 3, 9), QTime(19, 45, 3), Qt::LocalTime);
+    const QString time = formatTimeWithSeconds(local);
+    const QString money = formatMoney(14597.5);
+    const QString decimal = formatShortestDecimal(98.4);
+    QLocale::setDefault(previous);
+    QCOMPARE(time, QStringLiteral("19:45:03"));
+    QCOMPARE(money, QStringLiteral("$14,597.50"));
+    QCOMPARE(decimal, QStringLiteral("98.4"));
+}
+
+void TestWidgets::cardWidths_data() {
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("breakpoint");
+    QTest::addColumn<int>("wide");
+    QTest::addColumn<int>("narrow");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("four in a row") << 1248 << 900 << 4 << 2 << 300;
+    QTest::newRow("at the breakpoint: two") << 900 << 900 << 4 << 2 << 442;
+    QTest::newRow("three in a row") << 830 << 800 << 3 << 1 << 266;
+    QTest::newRow("at the breakpoint: full width") << 800 << 800 << 3 << 1 << 800;
+}
+
+void TestWidgets::cardWidths() {
+    QFETCH(int, available);
+    QFETCH(int, breakpoint);
+    QFETCH(int, wide);
+    QFETCH(int, narrow);
+    QFETCH(int, expected);
+    QCOMPARE(cardWidth(available, breakpoint, wide, narrow), expected);
+}
+
+void TestWidgets::modelCellsAndBadges() {
+    QObject owner;
+    MovementTable table(&owner);
+    QAbstractItemModelTester tester(table.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    table.model->setRecords(movements(3));
+
+    QCOMPARE(table.model->rowCount(), 3);
+    QCOMPARE(table.model->columnCount(), 3);
+    QCOMPARE(table.model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Status"));
+    QCOMPARE(table.model->headerData(2, Qt::Horizontal, TableModel::MinimumWidthRole).toInt(), 240);
+
+    const QModelIndex status = table.model->index(1, 1);
+    QCOMPARE(status.data().toString(), QStringLiteral("DELAYED"));
+    QVERIFY(status.data(TableModel::BadgeRole).toBool());
+    QCOMPARE(status.data(Qt::ForegroundRole).value<QColor>().rgba(), AppTheme::kOrange);
+    const CellContent content = status.data(TableModel::CellRole).value<CellContent>();
+    QVERIFY(content.badge);
+    QCOMPARE(content.color.rgba(), AppTheme::kOrange);
+
+    const QModelIndex tail = table.model->index(0, 0);
+    QVERIFY(!tail.data(TableModel::BadgeRole).toBool());
+    QVERIFY(tail.data(Qt::FontRole).value<QFont>().bold());
+
+    const auto actions0 = table.model->index(0, 2).data(TableModel::ActionsRole).value<QList<CellAction>>();
+    const auto actions1 = table.model->index(1, 2).data(TableModel::ActionsRole).value<QList<CellAction>>();
+    QCOMPARE(actions0.size(), 2);
+    QCOMPARE(actions0.at(0).id, QStringLiteral("fuel"));
+    QCOMPARE(actions1.size(), 1);
+    QCOMPARE(actions1.at(0).id, QStringLiteral("park"));
+
+    table.model->setHeading(1, QStringLiteral("Estado"));
+    QCOMPARE(table.model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Estado"));
+}
+
+void TestWidgets::modelFollowsRecordChanges() {
+    QObject owner;
+    MovementTable table(&owner);
+    QAbstractItemModelTester tester(table.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(table.model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(table.model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(table.model, &QAbstractItemModel::modelReset);
+
+    table.model->setRecords(movements(3));
+    QCOMPARE(inserted.size(), 1);
+    table.model->setRecords(movements(5));
+    QCOMPARE(table.model->rowCount(), 5);
+    QCOMPARE(table.model->index(4, 0).data().toString(), QStringLiteral("M4"));
+
+    QList<Movement> shorter = movements(2);
+    shorter[0].status = QStringLiteral("CANCELLED");
+    table.model->setRecords(shorter);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(table.model->rowCount(), 2);
+    QCOMPARE(table.model->index(0, 1).data().toString(), QStringLiteral("CANCELLED"));
+    QCOMPARE(table.model->index(0, 1).data(Qt::ForegroundRole).value<QColor>().rgba(), AppTheme::kRed);
+    QCOMPARE(reset.size(), 0); // a refresh keeps the view's scroll position
+
+    table.model->setRecords({});
+    QCOMPARE(table.model->rowCount(), 0);
+}
+
+void TestWidgets::clickOnPaintedButtonReportsRow() {
+    DataTable view;
+    MovementTable table(&view);
+    view.setModel(table.model);
+    table.model->setRecords(movements(6));
+    view.resize(800, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy spy(&view, &DataTable::actionTriggered);
+
+    // Row 4 offers only "Park Stand" (no fuel request).
+    const QModelIndex cell = table.model->index(4, 2);
+    const QRect park = TableDelegate::actionRect(&view, cell, QStringLiteral("park"));
+    QVERIFY(!park.isEmpty());
+    QVERIFY(TableDelegate::actionRect(&view, cell, QStringLiteral("fuel")).isEmpty());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, park.center());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 4);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("park"));
+    QCOMPARE(spy.at(0).at(2).toRect().size(), park.size());
+    QCOMPARE(table.seen, QStringList{QStringLiteral("M4:park")});
+
+    // Row 0 has two buttons; the second one is "park", the first "fuel".
+    const QModelIndex first = table.model->index(0, 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      TableDelegate::actionRect(&view, first, QStringLiteral("park")).center());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      TableDelegate::actionRect(&view, first, QStringLiteral("fuel")).center());
+    QCOMPARE(table.seen, (QStringList{"M4:park", "M0:park", "M0:fuel"}));
+    QCOMPARE(spy.size(), 3);
+}
+
+void TestWidgets::clickOnScrolledRowReportsThatRow() {
+    DataTable view;
+    MovementTable table(&view);
+    view.setModel(table.model);
+    table.model->setRecords(movements(200));
+    view.resize(800, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.scrollTo(table.model->index(150, 0), QAbstractItemView::PositionAtTop);
+    QVERIFY(view.verticalScrollBar()->value() > 0);
+
+    const QModelIndex cell = table.model->index(151, 2);
+    const QRect park = TableDelegate::actionRect(&view, cell, QStringLiteral("park"));
+    QVERIFY(view.viewport()->rect().contains(park));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, park.center());
+    QCOMPARE(table.seen, QStringList{QStringLiteral("M151:park")});
+}
+
+void TestWidgets::clickOutsideButtonsDoesNothing() {
+    DataTable view;
+    MovementTable table(&view);
+    view.setModel(table.model);
+    table.model->setRecords(movements(4));
+    view.resize(800, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy spy(&view, &DataTable::actionTriggered);
+
+    const QModelIndex cell = table.model->index(1, 2);
+    const QRect park = TableDelegate::actionRect(&view, cell, QStringLiteral("park"));
+    const QRect area = view.visualRect(cell);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(area.right() - 2, area.center().y()));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(table.model->index(1, 1)).center());
+    // Pressing on a button and releasing elsewhere is no click.
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, park.center());
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(area.right() - 2, area.center().y()));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, park.center());
+    QCOMPARE(spy.size(), 0);
+    QVERIFY(table.seen.isEmpty());
+}
+
+void TestWidgets::callbackMayReplaceRecords() {
+    DataTable view;
+    QStringList seen;
+    auto* model = new RecordTableModel<Movement>(
+        {{.heading = QStringLiteral("Tail"), .text = [](const Movement& m) { return m.id; }},
+         {.heading = QStringLiteral("Action"),
+          .actions =
+              [](const Movement&) { return QList<CellAction>{{.id = "park", .text = "Park Stand"}}; }}},
+        &view);
+    // Like a screen whose engine notifies during the action: the table is refreshed with
+    // fewer rows, then the callback reads the record it was given.
+    model->setColumns(
+        {{.heading = QStringLiteral("Tail"), .text = [](const Movement& m) { return m.id; }},
+         {.heading = QStringLiteral("Action"),
+          .actions = [](const Movement&) { return QList<CellAction>{{.id = "park", .text = "Park"}}; },
+          .onAction =
+              [&](const Movement& m, const ActionEvent&) {
+                  model->setRecords(movements(1));
+                  seen.append(m.id + QLatin1Char('/') + m.status);
+              }}});
+    view.setModel(model);
+    model->setRecords(movements(5));
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect park = TableDelegate::actionRect(&view, model->index(3, 1), QStringLiteral("park"));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, park.center());
+    QCOMPARE(seen, QStringList{QStringLiteral("M3/DELAYED")});
+    QCOMPARE(model->rowCount(), 1);
+}
+
+namespace {
+class CountingDelegate : public TableDelegate {
+public:
+    using TableDelegate::TableDelegate;
+    mutable QSet<int> rowsPainted;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        rowsPainted.insert(index.row());
+        TableDelegate::paint(painter, option, index);
+    }
+};
+} // namespace
+
+void TestWidgets::longTablePaintsVisibleRowsOnly() {
+    DataTable view;
+    auto* counting = new CountingDelegate(&view);
+    view.setItemDelegate(counting);
+    MovementTable table(&view);
+    view.setModel(table.model);
+    table.model->setRecords(movements(10000));
+    view.resize(800, 480);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    counting->rowsPainted.clear();
+    view.viewport()->repaint();
+    QVERIFY(!counting->rowsPainted.isEmpty());
+    QVERIFY2(counting->rowsPainted.size() <= 480 / TableDelegate::kRowHeight + 2,
+             qPrintable(QString::number(counting->rowsPainted.size())));
+    // Column fitting samples the first rows only: a very wide text far down does not widen it.
+    QList<Movement> records = movements(10000);
+    records[9000].id = QString(400, QLatin1Char('W'));
+    table.model->setRecords(records);
+    QVERIFY(view.horizontalHeader()->sectionSize(0) < 400);
+}
+
+void TestWidgets::snackBarShowsMessageAtBottomCentre() {
+    QWidget root;
+    root.resize(900, 600);
+    auto* content = new QLabel(QStringLiteral("content"), &root);
+    content->setGeometry(root.rect());
+    auto* host = new SnackBarHost(&root);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QCOMPARE(SnackBarHost::instance(), host);
+    QVERIFY(!host->isShowingMessage());
+
+    QSignalSpy shown(host, &SnackBarHost::messageShown);
+    SnackBarMessage message;
+    message.text = QStringLiteral("Tag 0125994013 reconciled and authorized for ramp loading.");
+    message.textColor = QColor(0xFF, 0xFF, 0xFF);
+    message.background = QColor::fromRgba(AppTheme::kGreen);
+    message.bold = true;
+    showSnackBar(message);
+
+    QVERIFY(host->isShowingMessage());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(host->textLabel()->text(), message.text);
+    QVERIFY(host->textLabel()->font().bold());
+    QCOMPARE(host->textLabel()->palette().color(QPalette::WindowText), message.textColor);
+    QCOMPARE(host->hideTimer()->interval(), 4000);
+    QVERIFY(host->hideTimer()->isActive());
+
+    const QRect geometry = host->geometry();
+    QVERIFY(qAbs(geometry.center().x() - root.width() / 2) <= 1);
+    QVERIFY(geometry.bottom() < root.height());
+    QVERIFY(geometry.bottom() > root.height() - 60);
+    // Drawn above the content, in its background colour.
+    const QImage image = root.grab().toImage();
+    QCOMPARE(image.pixel(geometry.left() + 4, geometry.center().y()), AppTheme::kGreen);
+}
+
+void TestWidgets::snackBarReplacesCurrentMessage() {
+    QWidget root;
+    root.resize(800, 600);
+    SnackBarHost host(&root);
+    root.show();
+    host.showMessage(QStringLiteral("Copied: Dubai International Airport (DXB)"));
+    QCOMPARE(host.hideTimer()->interval(), 4000);
+
+    SnackBarMessage second;
+    second.text = QStringLiteral("Logged out session successfully.");
+    second.background = QColor::fromRgba(AppTheme::kRed);
+    second.duration = std::chrono::milliseconds(2500);
+    host.showMessage(second);
+    QCOMPARE(host.textLabel()->text(), second.text);
+    QCOMPARE(host.currentMessage().background, second.background);
+    QVERIFY(!host.textLabel()->font().bold());
+    QCOMPARE(host.hideTimer()->interval(), 2500);
+    QVERIFY(host.hideTimer()->isActive());
+    // Only one snack bar exists on the root.
+    QCOMPARE(root.findChildren<SnackBarHost*>().size(), 1);
+}
+
+void TestWidgets::snackBarHidesWhenTimerFires() {
+    QWidget root;
+    root.resize(800, 600);
+    SnackBarHost host(&root);
+    root.show();
+    QSignalSpy hidden(&host, &SnackBarHost::messageHidden);
+    host.showMessage(QStringLiteral("Invoice INV-DXB-2026-1004 successfully emailed!"));
+    QVERIFY(host.isShowingMessage());
+
+    QVERIFY(QMetaObject::invokeMethod(host.hideTimer(), "timeout"));
+    QVERIFY(!host.isShowingMessage());
+    QCOMPARE(hidden.size(), 1);
+    QVERIFY(!host.hideTimer()->isActive());
+
+    host.showMessage(QStringLiteral("again"));
+    QVERIFY(host.isShowingMessage());
+}
+
+void TestWidgets::snackBarFollowsRootResize() {
+    QWidget root;
+    root.resize(800, 600);
+    SnackBarHost host(&root);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    host.showMessage(QStringLiteral("Short"));
+    root.resize(1200, 700);
+    QTRY_VERIFY(qAbs(host.geometry().center().x() - 600) <= 1);
+    QVERIFY(host.geometry().bottom() > 640);
+    // Narrow roots keep a margin on both sides.
+    root.resize(300, 500);
+    QTRY_VERIFY(host.geometry().width() <= 300 - 32);
+    QVERIFY(host.geometry().left() >= 16);
+}
+
+void TestWidgets::segmentedSelector() {
+    SegmentedSelector selector({{"ALL", "All Flights"}, {"DEPARTURE", "Departures"}, {"ARRIVAL", "Arrivals"}},
+                               QStringLiteral("ALL"));
+    selector.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&selector));
+    QSignalSpy spy(&selector, &SegmentedSelector::selectionChanged);
+    QCOMPARE(selector.selectedValue(), QStringLiteral("ALL"));
+
+    QTest::mouseClick(selector.button(QStringLiteral("ARRIVAL")), Qt::LeftButton);
+    QCOMPARE(selector.selectedValue(), QStringLiteral("ARRIVAL"));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("ARRIVAL"));
+    QVERIFY(!selector.button(QStringLiteral("ALL"))->isChecked());
+
+    // Clicking the selected part again keeps it selected and reports nothing.
+    QTest::mouseClick(selector.button(QStringLiteral("ARRIVAL")), Qt::LeftButton);
+    QVERIFY(selector.button(QStringLiteral("ARRIVAL"))->isChecked());
+    QCOMPARE(spy.size(), 1);
+
+    selector.setSelectedValue(QStringLiteral("DEPARTURE"));
+    QCOMPARE(selector.selectedValue(), QStringLiteral("DEPARTURE"));
+    QCOMPARE(spy.size(), 2);
+    selector.setSelectedValue(QStringLiteral("NOPE"));
+    QCOMPARE(selector.selectedValue(), QStringLiteral("DEPARTURE"));
+
+    selector.setSegmentLabel(QStringLiteral("DEPARTURE"), QStringLiteral("Salidas"));
+    QCOMPARE(selector.button(QStringLiteral("DEPARTURE"))->text(), QStringLiteral("Salidas"));
+
+    // Rounded ends follow the reading direction.
+    QCOMPARE(selector.button(QStringLiteral("ALL"))->property("segment").toString(), QStringLiteral("left"));
+    selector.setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(selector.button(QStringLiteral("ALL"))->property("segment").toString(), QStringLiteral("right"));
+    QCOMPARE(selector.button(QStringLiteral("ARRIVAL"))->property("segment").toString(),
+             QStringLiteral("left"));
+}
+
+void TestWidgets::chipGroup() {
+    ChipGroup group({{"RUNWAY", "RUNWAY"}, {"SECURITY", "SECURITY"}, {"TECHNICAL", "TECHNICAL"}},
+                    QStringLiteral("TECHNICAL"));
+    group.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&group));
+    QSignalSpy spy(&group, &ChipGroup::selectionChanged);
+    QCOMPARE(group.selectedValue(), QStringLiteral("TECHNICAL"));
+    QVERIFY(group.chip(QStringLiteral("TECHNICAL"))->isChecked());
+
+    QTest::mouseClick(group.chip(QStringLiteral("RUNWAY")), Qt::LeftButton);
+    QCOMPARE(group.selectedValue(), QStringLiteral("RUNWAY"));
+    QVERIFY(!group.chip(QStringLiteral("TECHNICAL"))->isChecked());
+    QCOMPARE(spy.size(), 1);
+
+    group.setSelectedValue(QString());
+    QCOMPARE(group.selectedValue(), QString());
+    for (ChoiceChip* chip : group.chips())
+        QVERIFY(!chip->isChecked());
+    QCOMPARE(spy.size(), 2);
+}
+
+void TestWidgets::formDialogValuesAndCheck() {
+    FormDialog dialog(QStringLiteral("Log New Operations Incident"), nullptr, 480);
+    dialog.addField({.key = "title", .label = "Incident Title", .hint = "e.g. Jetbridge Sensor Alert"});
+    dialog.addRow({{.key = "severity",
+                    .label = "Severity",
+                    .initial = "MEDIUM",
+                    .kind = FieldKind::Choice,
+                    .choices = {{"LOW", "LOW"}, {"MEDIUM", "MEDIUM"}, {"HIGH", "HIGH"}}},
+                   {.key = "location", .label = "Airfield Location", .initial = "Terminal 3 / Apron"}});
+    dialog.addField({.key = "description", .label = "Operational Description", .kind = FieldKind::MultiLine});
+    dialog.setActions(QStringLiteral("Submit Alert"), QStringLiteral("Cancel"), ButtonTone::Danger);
+    dialog.setSubmitCheck([](const FormDialog& d) { return !d.value("title").isEmpty(); });
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+    QSignalSpy submitted(&dialog, &FormDialog::submitted);
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QCOMPARE(dialog.value("severity"), QStringLiteral("MEDIUM"));
+    QCOMPARE(dialog.value("location"), QStringLiteral("Terminal 3 / Apron"));
+    QCOMPARE(dialog.lineEdit("title")->placeholderText(), QStringLiteral("e.g. Jetbridge Sensor Alert"));
+
+    // An empty title keeps the dialog open.
+    QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(accepted.size(), 0);
+
+    QTest::keyClicks(dialog.lineEdit("title"), QStringLiteral("  Jetbridge  "));
+    dialog.comboBox("severity")->setCurrentIndex(2);
+    QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
+    QCOMPARE(submitted.size(), 1);
+    QCOMPARE(accepted.size(), 1);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const auto values = dialog.values();
+    QCOMPARE(values.value("title"), QStringLiteral("  Jetbridge  ")); // untrimmed: the screen trims
+    QCOMPARE(values.value("severity"), QStringLiteral("HIGH"));
+    QCOMPARE(values.value("description"), QString());
+}
+
+void TestWidgets::formDialogCancel() {
+    FormDialog dialog(QStringLiteral("Schedule VIP Aircraft Movement"));
+    dialog.addField({.key = "tail", .label = "Tail Registration", .initial = "VP-CAL"});
+    dialog.setActions(QStringLiteral("Confirm Schedule"));
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    QCOMPARE(rejected.size(), 1);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    FormDialog notice(QStringLiteral("Airfield Broadcast Broadcasted"));
+    notice.addText(
+        QStringLiteral("Operational update sent to ATC, Ground Handling teams, and Terminal displays."));
+    notice.setActions(QStringLiteral("OK"), QString());
+    QVERIFY(notice.cancelButton() == nullptr);
+    QCOMPARE(notice.primaryButton()->text(), QStringLiteral("OK"));
+}
+
+void TestWidgets::iconRendersInColour() {
+    const QColor red = QColor::fromRgba(AppTheme::kRed);
+    const QImage image = materialPixmap(QStringLiteral("warning"), 32, red).toImage();
+    QCOMPARE(image.size(), QSize(32, 32));
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == AppTheme::kRed)
+                ++opaque;
+    // A filled warning triangle covers a good part of the square.
+    QVERIFY2(opaque > 150, qPrintable(QString::number(opaque)));
+
+    const QIcon icon = materialIcon(QStringLiteral("flight_takeoff"), red);
+    QVERIFY(!icon.isNull());
+    QVERIFY(!icon.pixmap(24, 24).isNull());
+
+    IconLabel label(QStringLiteral("luggage"), 20, red);
+    QCOMPARE(label.size(), QSize(20, 20));
+    QCOMPARE(label.font().family(), AppTheme::iconFontFamily());
+}
+
+void TestWidgets::metricCardUpdates() {
+    MetricCard card(MetricCard::Layout::Counter, QStringLiteral("Total Registered Bags"),
+                    QStringLiteral("8 Bags"), QStringLiteral("luggage"), QColor::fromRgba(AppTheme::kBlue));
+    QCOMPARE(card.title(), QStringLiteral("Total Registered Bags"));
+    QCOMPARE(card.valueLabel()->palette().color(QPalette::WindowText).rgba(), AppTheme::kBlue);
+    card.setValue(QStringLiteral("9 Bags"));
+    card.setAccent(QColor::fromRgba(AppTheme::kGreen));
+    QCOMPARE(card.value(), QStringLiteral("9 Bags"));
+    QCOMPARE(card.valueLabel()->palette().color(QPalette::WindowText).rgba(), AppTheme::kGreen);
+    QVERIFY(card.property("card").toBool());
+
+    MetricCard kpi(MetricCard::Layout::Headline, QStringLiteral("On-Time Performance"),
+                   QStringLiteral("98.4%"), QStringLiteral("timer"), QColor::fromRgba(AppTheme::kGreen));
+    kpi.setFootnote(QStringLiteral("Target > 95.0% (ICAO Grade A)"));
+    QCOMPARE(kpi.footnote(), QStringLiteral("Target > 95.0% (ICAO Grade A)"));
+    QCOMPARE(kpi.valueLabel()->palette().color(QPalette::WindowText).rgba(), AppTheme::kText);
+}
+
+void TestWidgets::badgeSizeAndColour() {
+    Badge badge(QStringLiteral("DELAYED"), AppTheme::getStatusColor(QStringLiteral("DELAYED")));
+    const QSize shortSize = badge.sizeHint();
+    badge.setText(QStringLiteral("GATE CLOSED"));
+    QVERIFY(badge.sizeHint().width() > shortSize.width());
+    QImage image(badge.sizeHint(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintBadge(painter, image.rect(), badge.spec(), badge.font());
+    }
+    // Tinted fill: the colour at 12 % opacity, and text pixels in the full colour.
+    const QColor fill = image.pixelColor(3, image.height() / 2);
+    QCOMPARE(fill.alpha(), qRound(255 * AppTheme::kTintOpacity));
+    const QColor orange = QColor::fromRgba(AppTheme::kOrange);
+    QVERIFY(qAbs(fill.red() - orange.red()) <= 8 && qAbs(fill.green() - orange.green()) <= 8 &&
+            qAbs(fill.blue() - orange.blue()) <= 8);
+    bool textInColour = false;
+    for (int y = 0; y < image.height() && !textInColour; ++y)
+        for (int x = 0; x < image.width() && !textInColour; ++x)
+            textInColour = image.pixel(x, y) == AppTheme::kOrange;
+    QVERIFY(textInColour);
+}
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
