@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "root/corvane_qel_app.h"
+#include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -13,6 +14,9 @@ QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent
     QCoreApplication::setApplicationName(QStringLiteral("Corvane QEL - Halvern"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        AppTheme::install(*application);
+    }
     return new CorvaneQelApp({}, parent);
 }
 

@@ -4,6 +4,7 @@
 #include "views/auth_view.h"
 #include "views/engine_view.h"
 #include "views/main_shell.h"
+#include "widgets/snack_bar_host.h"
 
 #include <QVBoxLayout>
 
@@ -19,6 +20,9 @@ CorvaneQelApp::CorvaneQelApp(EngineServices services, QWidget* parent)
     _homeKind = homeKindFor(*_engine);
     _homeView = _createHomeView(_homeKind);
     _layout->addWidget(_homeView);
+    // One message host for the whole application: snack bars outlive the view that posted
+    // them (a sign-in message stays visible over the shell that replaces the sign-in screen).
+    _snackBars = new SnackBarHost(this);
 
     _engine->addListener(this, [this] { _onEngineUpdate(); });
     _engine->initEngine(); // not awaited: the root follows the engine through its notifications
@@ -62,6 +66,7 @@ void CorvaneQelApp::_rebuild() {
             previous->hide();
         }
         _homeView->setFocus();
+        _snackBars->raise();
     } else if (auto* view = qobject_cast<EngineView*>(_homeView.data())) {
         view->refresh();
     }

@@ -34,6 +34,7 @@ public:
     QelEngine& engine() { return *_engine; }
     HomeKind homeKind() const { return _homeKind; }
     QWidget* homeView() const { return _homeView; }
+    SnackBarHost* snackBars() const { return _snackBars; }
 
     // The home kind that the engine's state asks for now.
     static HomeKind homeKindFor(const QelEngine& engine);
@@ -52,6 +53,7 @@ private:
     QPointer<QWidget> _homeView;
     HomeKind _homeKind = HomeKind::Loading;
     bool _rebuildScheduled = false;
+    SnackBarHost* _snackBars = nullptr;
 };
 
 } // namespace qel
