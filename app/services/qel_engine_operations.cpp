@@ -1,14 +1,204 @@
-// In progress: replaced by the operations implementation.
 #include "services/qel_engine.h"
+
+#include <algorithm>
+
+// Operations on the operational lists. They work in memory only; a later data load may
+// replace the lists and with them every change made here.
+//
+// Lookups take the first record in list order whose key matches; keys need not be unique.
+// A key that matches nothing changes nothing and notifies nobody, so screens do not
+// rebuild for a no-op.
+
 namespace qel {
-void QelEngine::updateFlightStatus(qint64, const QString&) {}
-void QelEngine::addFlight(const FlightRecord&) {}
-void QelEngine::allocateResource(const QString&, qint64, const QString&, const OptionalText&) {}
-void QelEngine::toggleTurnaroundEquipment(qint64, const QString&) {}
-void QelEngine::updateTurnaroundProgress(qint64, const TurnaroundProgress&) {}
-void QelEngine::reconcileBag(const QString&, const QString&) {}
-void QelEngine::updateFboStatus(qint64, const QString&, const OptionalText&) {}
-void QelEngine::updateRampTaskStatus(qint64, const QString&) {}
-void QelEngine::logIncident(const QString&, const QString&, const QString&, const QString&) {}
-void QelEngine::generateInvoice(const QString&, const QString&, const QString&, double, double) {}
+
+namespace {
+
+// The first record of `list` with the given id, or nullptr.
+template <typename Record> Record* findById(QList<Record>& list, qint64 id) {
+    const auto found =
+        std::find_if(list.begin(), list.end(), [id](const Record& record) { return record.id == id; });
+    return found == list.end() ? nullptr : &*found;
+}
+
+qint64 clampPercent(qint64 value) {
+    return std::clamp<qint64>(value, 0, 100);
+}
+
+// Generated numbers end in the number of records already listed plus 1000.
+QString sequenceNumber(qsizetype count) {
+    return QString::number(static_cast<qint64>(count) + 1000);
+}
+
+constexpr double kLandingFeePerTonne = 8.5;
+constexpr double kParkingFeePerHour = 125.0;
+constexpr double kAerobridgeFee = 250.0;
+constexpr double kPassengerServiceFee = 15.0;
+constexpr double kGroundHandlingFee = 950.0;
+constexpr double kWidebodyMtowTonnes = 200.0;
+constexpr qint64 kPaymentTermSeconds = 30 * 24 * 3600;
+
+} // namespace
+
+// ---- Flights, resources, turnarounds -------------------------------------------------------
+
+void QelEngine::updateFlightStatus(qint64 id, const QString& status) {
+    FlightRecord* flight = findById(flights, id);
+    if (!flight) {
+        return;
+    }
+    flight->status = status;
+    notifyListeners();
+}
+
+void QelEngine::addFlight(const FlightRecord& record) {
+    flights.prepend(record);
+    notifyListeners();
+}
+
+// A known kind with an id that no resource of that kind has changes nothing and, like every
+// other lookup of the engine, notifies nobody. A kind the engine does not know still
+// notifies (the screens only pass the four kinds, so this is a harmless rebuild).
+void QelEngine::allocateResource(const QString& status, qint64 id, const QString& kind,
+                                 const OptionalText& flightNumber) {
+    auto allocate = [&](auto& list, auto apply) {
+        auto* resource = findById(list, id);
+        if (!resource) {
+            return false;
+        }
+        resource->status = status;
+        apply(*resource);
+        return true;
+    };
+    auto setFlight = [&](auto& resource) { resource.flightNumber = flightNumber; };
+
+    bool found = true;
+    if (kind == QLatin1String("stand")) {
+        found = allocate(stands, setFlight);
+    } else if (kind == QLatin1String("gate")) {
+        found = allocate(gates, setFlight);
+    } else if (kind == QLatin1String("counter")) {
+        // A counter belongs to an airline, not to a flight.
+        found = allocate(counters, [](ResourceCounter&) {});
+    } else if (kind == QLatin1String("carousel")) {
+        found = allocate(carousels, setFlight);
+    }
+    if (!found) {
+        return;
+    }
+    notifyListeners();
+}
+
+void QelEngine::toggleTurnaroundEquipment(qint64 id, const QString& equipment) {
+    TurnaroundMilestone* turnaround = findById(turnarounds, id);
+    if (!turnaround) {
+        return;
+    }
+    const QString name = equipment.toUpper();
+    bool* flag = nullptr;
+    if (name == QLatin1String("CHOCKS")) {
+        flag = &turnaround->chocksOn;
+    } else if (name == QLatin1String("GPU")) {
+        flag = &turnaround->gpuConnected;
+    } else if (name == QLatin1String("PBB")) {
+        flag = &turnaround->pbbConnected;
+    } else if (name == QLatin1String("CARGO")) {
+        flag = &turnaround->cargoDoorsOpen;
+    } else if (name == QLatin1String("PCA")) {
+        flag = &turnaround->pcaConnected;
+    }
+    if (flag) {
+        *flag = !*flag;
+    }
+    notifyListeners();
+}
+
+// Only the given values change; the status does not (push-back readiness is the
+// simulation's call).
+void QelEngine::updateTurnaroundProgress(qint64 id, const TurnaroundProgress& progress) {
+    TurnaroundMilestone* turnaround = findById(turnarounds, id);
+    if (!turnaround) {
+        return;
+    }
+    auto apply = [](qint64& field, const std::optional<qint64>& value) {
+        if (value) {
+            field = clampPercent(*value);
+        }
+    };
+    apply(turnaround->deboarding, progress.deboarding);
+    apply(turnaround->cleaning, progress.cleaning);
+    apply(turnaround->catering, progress.catering);
+    apply(turnaround->fueling, progress.fueling);
+    apply(turnaround->boarding, progress.boarding);
+    notifyListeners();
+}
+
+// ---- Baggage, FBO, ramp, incidents, billing ------------------------------------------------
+
+void QelEngine::reconcileBag(const QString& bagTag, const QString& uldContainer) {
+    const auto found =
+        std::find_if(bags.begin(), bags.end(), [&bagTag](const BrsBag& bag) { return bag.bagTag == bagTag; });
+    if (found == bags.end()) {
+        return;
+    }
+    found->status = QStringLiteral("LOADED_RAMP");
+    if (!uldContainer.isEmpty()) {
+        found->uldContainer = uldContainer;
+    }
+    found->authorizedToLoad = true;
+    notifyListeners();
+}
+
+void QelEngine::updateFboStatus(qint64 id, const QString& status, const OptionalText& fuelStatus) {
+    FboMovement* movement = findById(fboMovements, id);
+    if (!movement) {
+        return;
+    }
+    movement->status = status;
+    if (fuelStatus) {
+        movement->fuelStatus = *fuelStatus;
+    }
+    notifyListeners();
+}
+
+void QelEngine::updateRampTaskStatus(qint64 id, const QString& status) {
+    RampServiceTask* task = findById(rampTasks, id);
+    if (!task) {
+        return;
+    }
+    task->status = status;
+    notifyListeners();
+}
+
+void QelEngine::logIncident(const QString& title, const QString& severity, const QString& location,
+                            const QString& description) {
+    const QString year = QString::number(now().toLocalTime().date().year());
+    const QString number =
+        QStringLiteral("INC-") + year + QLatin1Char('-') + sequenceNumber(incidents.size());
+    incidents.prepend(AoccIncident{number, title, severity, location, description});
+    notifyListeners();
+}
+
+void QelEngine::generateInvoice(const QString& aircraftType, const QString& airlineCode,
+                                const QString& airlineName, double mtowTonnes, double parkingHours) {
+    const QDateTime issued = now().toLocalTime();
+    // Wide-bodies (above 200 t) are billed for 300 passengers, everything else (and an
+    // unreadable mass, for which the comparison is false) for 150.
+    const double passengers = mtowTonnes > kWidebodyMtowTonnes ? 300.0 : 150.0;
+    const QString number = QStringLiteral("INV-") + airport.iataCode + QLatin1Char('-') +
+                           QString::number(issued.date().year()) + QLatin1Char('-') +
+                           sequenceNumber(invoices.size());
+
+    const double landingFee = kLandingFeePerTonne * mtowTonnes;
+    const double parkingFee = parkingHours * kParkingFeePerHour;
+    const double passengerServiceFee = passengers * kPassengerServiceFee;
+    // Summed in this order so that the total is reproducible to the last bit.
+    const double total = landingFee + parkingFee + kAerobridgeFee + passengerServiceFee + kGroundHandlingFee;
+    const QString dueDate =
+        issued.addSecs(kPaymentTermSeconds).toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
+
+    invoices.prepend(BillingInvoice{number, airlineCode, airlineName, aircraftType, mtowTonnes, landingFee,
+                                    parkingFee, kAerobridgeFee, total, QStringLiteral("ISSUED"), dueDate});
+    notifyListeners();
+}
+
 } // namespace qel

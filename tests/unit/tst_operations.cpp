@@ -129,15 +129,21 @@ void TestOperations::allocateResource_data() {
     QTest::newRow("stand freed keeps aircraft type")
         << "stand" << qint64(1) << "AVAILABLE" << false << QString() << 0 << 1;
     QTest::newRow("stand assigned") << "stand" << qint64(3) << "OCCUPIED" << true << "BA 108" << 2 << 1;
-    QTest::newRow("gate freed keeps destination") << "gate" << qint64(2) << "AVAILABLE" << false << QString() << 1 << 1;
+    QTest::newRow("gate freed keeps destination")
+        << "gate" << qint64(2) << "AVAILABLE" << false << QString() << 1 << 1;
     QTest::newRow("gate assigned") << "gate" << qint64(7) << "BOARDING" << true << "FZ 743" << 6 << 1;
-    QTest::newRow("counter ignores the flight") << "counter" << qint64(8) << "OPEN" << true << "FZ 742" << 7 << 1;
+    QTest::newRow("counter ignores the flight")
+        << "counter" << qint64(8) << "OPEN" << true << "FZ 742" << 7 << 1;
     QTest::newRow("carousel assigned") << "carousel" << qint64(3) << "ACTIVE" << true << "EK 384" << 2 << 1;
-    QTest::newRow("carousel freed keeps origin") << "carousel" << qint64(1) << "IDLE" << false << QString() << 0 << 1;
-    QTest::newRow("kind with a capital letter") << "Stand" << qint64(1) << "AVAILABLE" << false << QString() << -1 << 1;
+    QTest::newRow("carousel freed keeps origin")
+        << "carousel" << qint64(1) << "IDLE" << false << QString() << 0 << 1;
+    QTest::newRow("kind with a capital letter")
+        << "Stand" << qint64(1) << "AVAILABLE" << false << QString() << -1 << 1;
     QTest::newRow("unknown kind") << "runway" << qint64(1) << "CLOSED" << false << QString() << -1 << 1;
-    QTest::newRow("known kind, unknown id") << "stand" << qint64(99) << "AVAILABLE" << false << QString() << -1 << 0;
-    QTest::newRow("counter, unknown id") << "counter" << qint64(0) << "CLOSED" << false << QString() << -1 << 0;
+    QTest::newRow("known kind, unknown id")
+        << "stand" << qint64(99) << "AVAILABLE" << false << QString() << -1 << 0;
+    QTest::newRow("counter, unknown id")
+        << "counter" << qint64(0) << "CLOSED" << false << QString() << -1 << 0;
 }
 
 void TestOperations::allocateResource() {
@@ -187,14 +193,22 @@ void TestOperations::toggleTurnaroundEquipment_data() {
     QTest::addColumn<QString>("flippedFlag"); // empty: no flag flips
     QTest::addColumn<int>("notifications");
 
-    QTest::newRow("CHOCKS") << qint64(1) << "CHOCKS" << "chocksOn" << 1;
-    QTest::newRow("gpu in lower case") << qint64(2) << "gpu" << "gpuConnected" << 1;
-    QTest::newRow("Pbb in mixed case") << qint64(3) << "Pbb" << "pbbConnected" << 1;
-    QTest::newRow("cargo") << qint64(1) << "cargo" << "cargoDoorsOpen" << 1;
-    QTest::newRow("PCA (seeded off)") << qint64(1) << "PCA" << "pcaConnected" << 1;
-    QTest::newRow("unknown equipment still notifies") << qint64(1) << "APU" << "" << 1;
-    QTest::newRow("padded name is no equipment") << qint64(1) << " GPU" << "" << 1;
-    QTest::newRow("unknown turnaround") << qint64(7) << "GPU" << "" << 0;
+    QTest::newRow("CHOCKS") << qint64(1) << "CHOCKS"
+                            << "chocksOn" << 1;
+    QTest::newRow("gpu in lower case") << qint64(2) << "gpu"
+                                       << "gpuConnected" << 1;
+    QTest::newRow("Pbb in mixed case") << qint64(3) << "Pbb"
+                                       << "pbbConnected" << 1;
+    QTest::newRow("cargo") << qint64(1) << "cargo"
+                           << "cargoDoorsOpen" << 1;
+    QTest::newRow("PCA (seeded off)") << qint64(1) << "PCA"
+                                      << "pcaConnected" << 1;
+    QTest::newRow("unknown equipment still notifies") << qint64(1) << "APU"
+                                                      << "" << 1;
+    QTest::newRow("padded name is no equipment") << qint64(1) << " GPU"
+                                                 << "" << 1;
+    QTest::newRow("unknown turnaround") << qint64(7) << "GPU"
+                                        << "" << 0;
 }
 
 void TestOperations::toggleTurnaroundEquipment() {
@@ -255,8 +269,8 @@ void TestOperations::updateTurnaroundProgress_data() {
                               << QList<qint64>{0, 100, 100, 0, 42} << 1;
     QTest::newRow("nothing given still notifies")
         << qint64(3) << TurnaroundProgress{} << QList<qint64>{100, 60, 45, 30, 0} << 1;
-    QTest::newRow("unknown turnaround") << qint64(0) << TurnaroundProgress{1, 1, 1, 1, 1}
-                                        << QList<qint64>{100, 60, 45, 30, 0} << 0;
+    QTest::newRow("unknown turnaround")
+        << qint64(0) << TurnaroundProgress{1, 1, 1, 1, 1} << QList<qint64>{100, 60, 45, 30, 0} << 0;
 }
 
 void TestOperations::updateTurnaroundProgress() {
@@ -294,12 +308,18 @@ void TestOperations::reconcileBag_data() {
     QTest::addColumn<bool>("expectContainer");
     QTest::addColumn<QString>("expectedContainer");
 
-    QTest::newRow("no container, empty ULD stays absent") << "0125330192" << "" << 4 << false << QString();
-    QTest::newRow("no container, ULD given") << "0125330192" << "AKE-55501" << 4 << true << "AKE-55501";
-    QTest::newRow("container kept on empty ULD") << "0125994013" << "" << 3 << true << "AKE-20811";
-    QTest::newRow("container replaced") << "0125994013" << "PMC-00042" << 3 << true << "PMC-00042";
-    QTest::newRow("unknown tag") << "0000000000" << "AKE-1" << -1 << false << QString();
-    QTest::newRow("tag is matched exactly") << " 0125330192" << "AKE-1" << -1 << false << QString();
+    QTest::newRow("no container, empty ULD stays absent") << "0125330192"
+                                                          << "" << 4 << false << QString();
+    QTest::newRow("no container, ULD given") << "0125330192"
+                                             << "AKE-55501" << 4 << true << "AKE-55501";
+    QTest::newRow("container kept on empty ULD") << "0125994013"
+                                                 << "" << 3 << true << "AKE-20811";
+    QTest::newRow("container replaced") << "0125994013"
+                                        << "PMC-00042" << 3 << true << "PMC-00042";
+    QTest::newRow("unknown tag") << "0000000000"
+                                 << "AKE-1" << -1 << false << QString();
+    QTest::newRow("tag is matched exactly") << " 0125330192"
+                                            << "AKE-1" << -1 << false << QString();
 }
 
 void TestOperations::reconcileBag() {
@@ -351,8 +371,7 @@ void TestOperations::updateFboStatus() {
         }
     }
 
-    f.engine.updateFboStatus(id, QStringLiteral("DEPARTED"),
-                             optionalFrom(QStringLiteral("FUELED"), hasFuel));
+    f.engine.updateFboStatus(id, QStringLiteral("DEPARTED"), optionalFrom(QStringLiteral("FUELED"), hasFuel));
 
     QCOMPARE(f.engine.fboMovements, expected);
     QCOMPARE(f.changed.count(), changedIndex >= 0 ? 1 : 0);
@@ -395,9 +414,10 @@ void TestOperations::logIncidentNumbersNewestFirst() {
     QCOMPARE(f.engine.incidents.size(), seeded.size() + 2);
     QCOMPARE(f.engine.incidents.at(0),
              (AoccIncident{QStringLiteral("INC-2026-1003"), QString(), QString(), QString(), QString()}));
-    QCOMPARE(f.engine.incidents.at(1),
-             (AoccIncident{QStringLiteral("INC-2026-1002"), QStringLiteral("Bird strike"), QStringLiteral("HIGH"),
-                           QStringLiteral("Runway 30R"), QStringLiteral("Reported by EK 384 on short final.")}));
+    QCOMPARE(
+        f.engine.incidents.at(1),
+        (AoccIncident{QStringLiteral("INC-2026-1002"), QStringLiteral("Bird strike"), QStringLiteral("HIGH"),
+                      QStringLiteral("Runway 30R"), QStringLiteral("Reported by EK 384 on short final.")}));
     QCOMPARE(f.engine.incidents.mid(2), seeded);
     QCOMPARE(f.changed.count(), 2);
 }
@@ -407,7 +427,8 @@ void TestOperations::logIncidentTakesTheYearFromTheClock() {
     f.engine.incidents.clear();
     *f.now = QDateTime(QDate(2031, 1, 1), QTime(0, 0, 1));
 
-    f.engine.logIncident(QStringLiteral("t"), QStringLiteral("LOW"), QStringLiteral("l"), QStringLiteral("d"));
+    f.engine.logIncident(QStringLiteral("t"), QStringLiteral("LOW"), QStringLiteral("l"),
+                         QStringLiteral("d"));
 
     QCOMPARE(f.engine.incidents.at(0).id, QStringLiteral("INC-2031-1000"));
 }
@@ -437,12 +458,12 @@ void TestOperations::generateInvoiceAmounts() {
     QFETCH(double, total);
 
     Fixture f;
-    f.engine.generateInvoice(QStringLiteral("A380-800"), QStringLiteral("EK"), QStringLiteral("Emirates"), mtow,
-                             hours);
+    f.engine.generateInvoice(QStringLiteral("A380-800"), QStringLiteral("EK"), QStringLiteral("Emirates"),
+                             mtow, hours);
 
     const BillingInvoice& invoice = f.engine.invoices.first();
-    // Exact comparisons: these amounts are all representable, so any other order or rate
-    // shows up as a difference.
+    // All these amounts are exact binary fractions, so the expected values are the exact
+    // results; a wrong rate, estimate or missing term shows up as a difference.
     QCOMPARE(invoice.mtowTonnes, mtow);
     QCOMPARE(invoice.landingFee, landing);
     QCOMPARE(invoice.parkingFee, parking);
@@ -455,7 +476,8 @@ void TestOperations::generateInvoiceRecord() {
     Fixture f;
     const QList<BillingInvoice> seeded = f.engine.invoices;
 
-    f.engine.generateInvoice(QStringLiteral("B737-MAX8"), QStringLiteral("FZ"), QStringLiteral("flydubai"), 82.2, 2.0);
+    f.engine.generateInvoice(QStringLiteral("B737-MAX8"), QStringLiteral("FZ"), QStringLiteral("flydubai"),
+                             82.2, 2.0);
 
     QCOMPARE(f.engine.invoices.size(), seeded.size() + 1);
     QCOMPARE(f.engine.invoices.mid(1), seeded);
@@ -482,9 +504,11 @@ void TestOperations::generateInvoiceDueDate_data() {
     QTest::newRow("across the year end") << QDateTime(QDate(2026, 12, 15), QTime(10, 0)) << "2027-01-14"
                                          << "INV-DXB-2026-1003";
     QTest::newRow("late on the last day of the year")
-        << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << "2027-01-30" << "INV-DXB-2026-1003";
-    QTest::newRow("through February of a leap year") << QDateTime(QDate(2028, 2, 10), QTime(8, 0)) << "2028-03-11"
-                                                     << "INV-DXB-2028-1003";
+        << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << "2027-01-30"
+        << "INV-DXB-2026-1003";
+    QTest::newRow("through February of a leap year")
+        << QDateTime(QDate(2028, 2, 10), QTime(8, 0)) << "2028-03-11"
+        << "INV-DXB-2028-1003";
 }
 
 void TestOperations::generateInvoiceDueDate() {
@@ -495,7 +519,8 @@ void TestOperations::generateInvoiceDueDate() {
     Fixture f;
     *f.now = issued;
 
-    f.engine.generateInvoice(QStringLiteral("A330-300"), QStringLiteral("LH"), QStringLiteral("Lufthansa"), 242.0, 4.0);
+    f.engine.generateInvoice(QStringLiteral("A330-300"), QStringLiteral("LH"), QStringLiteral("Lufthansa"),
+                             242.0, 4.0);
 
     QCOMPARE(f.engine.invoices.first().dueDate, dueDate);
     QCOMPARE(f.engine.invoices.first().invoiceNumber, number);
@@ -503,10 +528,11 @@ void TestOperations::generateInvoiceDueDate() {
 
 void TestOperations::generateInvoiceNumberFollowsAirportCode() {
     Fixture f;
-    f.engine.generateInvoice(QStringLiteral("A380-800"), QStringLiteral("EK"), QStringLiteral("Emirates"), 575.0, 1.0);
+    f.engine.generateInvoice(QStringLiteral("A380-800"), QStringLiteral("EK"), QStringLiteral("Emirates"),
+                             575.0, 1.0);
     f.engine.airport.iataCode = QStringLiteral("JFK");
-    f.engine.generateInvoice(QStringLiteral("B777-300ER"), QStringLiteral("EK"), QStringLiteral("Emirates"), 351.5,
-                             1.0);
+    f.engine.generateInvoice(QStringLiteral("B777-300ER"), QStringLiteral("EK"), QStringLiteral("Emirates"),
+                             351.5, 1.0);
 
     QCOMPARE(f.engine.invoices.at(0).invoiceNumber, QStringLiteral("INV-JFK-2026-1004"));
     QCOMPARE(f.engine.invoices.at(1).invoiceNumber, QStringLiteral("INV-DXB-2026-1003"));

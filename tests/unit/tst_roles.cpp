@@ -50,22 +50,38 @@ void TestRoles::screenAccess_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("screens"); // one character per index 0-9: 1 offered, 0 hidden
 
-    QTest::newRow("SUPERADMIN") << "SUPERADMIN" << "1111111111";
-    QTest::newRow("AIRPORT_DIRECTOR") << "AIRPORT_DIRECTOR" << "1111111111";
-    QTest::newRow("AOCC_DIRECTOR") << "AOCC_DIRECTOR" << "1111100011";
-    QTest::newRow("OPERATOR") << "OPERATOR" << "1111000000";
-    QTest::newRow("RAMP_OFFICER") << "RAMP_OFFICER" << "0000101010";
-    QTest::newRow("GROUND_HANDLER") << "GROUND_HANDLER" << "0000101010";
-    QTest::newRow("BRS_AGENT") << "BRS_AGENT" << "0001001000";
-    QTest::newRow("BILLING_OFFICER") << "BILLING_OFFICER" << "0100010001";
-    QTest::newRow("FINANCE") << "FINANCE" << "0100010001";
-    QTest::newRow("FBO_MANAGER") << "FBO_MANAGER" << "0010010100";
-    QTest::newRow("FIDS_KIOSK") << "FIDS_KIOSK" << "0001000000";
-    QTest::newRow("lower case is matched") << "fids_kiosk" << "0001000000";
-    QTest::newRow("mixed case is matched") << "Ramp_Officer" << "0000101010";
-    QTest::newRow("unknown role: everything") << "AUDITOR" << "1111111111";
-    QTest::newRow("padded word is not trimmed") << " FIDS_KIOSK" << "1111111111";
-    QTest::newRow("empty role: everything") << "" << "1111111111";
+    QTest::newRow("SUPERADMIN") << "SUPERADMIN"
+                                << "1111111111";
+    QTest::newRow("AIRPORT_DIRECTOR") << "AIRPORT_DIRECTOR"
+                                      << "1111111111";
+    QTest::newRow("AOCC_DIRECTOR") << "AOCC_DIRECTOR"
+                                   << "1111100011";
+    QTest::newRow("OPERATOR") << "OPERATOR"
+                              << "1111000000";
+    QTest::newRow("RAMP_OFFICER") << "RAMP_OFFICER"
+                                  << "0000101010";
+    QTest::newRow("GROUND_HANDLER") << "GROUND_HANDLER"
+                                    << "0000101010";
+    QTest::newRow("BRS_AGENT") << "BRS_AGENT"
+                               << "0001001000";
+    QTest::newRow("BILLING_OFFICER") << "BILLING_OFFICER"
+                                     << "0100010001";
+    QTest::newRow("FINANCE") << "FINANCE"
+                             << "0100010001";
+    QTest::newRow("FBO_MANAGER") << "FBO_MANAGER"
+                                 << "0010010100";
+    QTest::newRow("FIDS_KIOSK") << "FIDS_KIOSK"
+                                << "0001000000";
+    QTest::newRow("lower case is matched") << "fids_kiosk"
+                                           << "0001000000";
+    QTest::newRow("mixed case is matched") << "Ramp_Officer"
+                                           << "0000101010";
+    QTest::newRow("unknown role: everything") << "AUDITOR"
+                                              << "1111111111";
+    QTest::newRow("padded word is not trimmed") << " FIDS_KIOSK"
+                                                << "1111111111";
+    QTest::newRow("empty role: everything") << ""
+                                            << "1111111111";
 }
 
 void TestRoles::screenAccess() {
@@ -90,23 +106,38 @@ void TestRoles::roleDisplay_data() {
     const QString all = QStringLiteral("All 10 Modules (Full Access)");
     const QString airside = QStringLiteral("A-CDM, BRS Baggage, Ramp GSE (3)");
     const QString finance = QStringLiteral("AODB, Aeronautical Billing, Settings (3)");
-    QTest::newRow("SUPERADMIN") << "SUPERADMIN" << "Superadmin" << 0xFF2563EBu << all;
-    QTest::newRow("AIRPORT_DIRECTOR") << "AIRPORT_DIRECTOR" << "Airport Director" << 0xFF2563EBu << all;
-    QTest::newRow("AOCC_DIRECTOR") << "AOCC_DIRECTOR" << "AOCC Chief" << 0xFF0284C7u
+    QTest::newRow("SUPERADMIN") << "SUPERADMIN"
+                                << "Superadmin" << 0xFF2563EBu << all;
+    QTest::newRow("AIRPORT_DIRECTOR") << "AIRPORT_DIRECTOR"
+                                      << "Airport Director" << 0xFF2563EBu << all;
+    QTest::newRow("AOCC_DIRECTOR") << "AOCC_DIRECTOR"
+                                   << "AOCC Chief" << 0xFF0284C7u
                                    << "AOCC, AODB, RMS, FIDS, A-CDM, Ramp, Settings (7)";
-    QTest::newRow("OPERATOR") << "OPERATOR" << "Flight Operator" << 0xFF0D9488u << "AOCC, AODB, RMS, FIDS (4)";
-    QTest::newRow("RAMP_OFFICER") << "RAMP_OFFICER" << "Ramp Officer" << 0xFFD97706u << airside;
-    QTest::newRow("GROUND_HANDLER") << "GROUND_HANDLER" << "Ground Handler" << 0xFFD97706u << airside;
-    QTest::newRow("BRS_AGENT") << "BRS_AGENT" << "BRS Agent" << 0xFF4F46E5u << "FIDS Signage, BRS Baggage (2)";
-    QTest::newRow("BILLING_OFFICER") << "BILLING_OFFICER" << "Billing Officer" << 0xFF10B981u << finance;
-    QTest::newRow("FINANCE") << "FINANCE" << "Finance Officer" << 0xFF10B981u << finance;
-    QTest::newRow("FBO_MANAGER") << "FBO_MANAGER" << "FBO Concierge" << 0xFFE11D48u
+    QTest::newRow("OPERATOR") << "OPERATOR"
+                              << "Flight Operator" << 0xFF0D9488u << "AOCC, AODB, RMS, FIDS (4)";
+    QTest::newRow("RAMP_OFFICER") << "RAMP_OFFICER"
+                                  << "Ramp Officer" << 0xFFD97706u << airside;
+    QTest::newRow("GROUND_HANDLER") << "GROUND_HANDLER"
+                                    << "Ground Handler" << 0xFFD97706u << airside;
+    QTest::newRow("BRS_AGENT") << "BRS_AGENT"
+                               << "BRS Agent" << 0xFF4F46E5u << "FIDS Signage, BRS Baggage (2)";
+    QTest::newRow("BILLING_OFFICER") << "BILLING_OFFICER"
+                                     << "Billing Officer" << 0xFF10B981u << finance;
+    QTest::newRow("FINANCE") << "FINANCE"
+                             << "Finance Officer" << 0xFF10B981u << finance;
+    QTest::newRow("FBO_MANAGER") << "FBO_MANAGER"
+                                 << "FBO Concierge" << 0xFFE11D48u
                                  << "RMS Stands, Aeronautical Billing, FBO VIP (3)";
-    QTest::newRow("FIDS_KIOSK") << "FIDS_KIOSK" << "FIDS Display Kiosk" << 0xFF0891B2u << "FIDS Display Board (1)";
-    QTest::newRow("lower case word") << "brs_agent" << "BRS Agent" << 0xFF4F46E5u << "FIDS Signage, BRS Baggage (2)";
-    QTest::newRow("unknown role") << "AUDITOR" << "AUDITOR" << 0xFF0284C7u << "Custom Matrix";
-    QTest::newRow("unknown role keeps its case") << "auditor" << "auditor" << 0xFF0284C7u << "Custom Matrix";
-    QTest::newRow("padded word is unknown") << "OPERATOR " << "OPERATOR " << 0xFF0284C7u << "Custom Matrix";
+    QTest::newRow("FIDS_KIOSK") << "FIDS_KIOSK"
+                                << "FIDS Display Kiosk" << 0xFF0891B2u << "FIDS Display Board (1)";
+    QTest::newRow("lower case word") << "brs_agent"
+                                     << "BRS Agent" << 0xFF4F46E5u << "FIDS Signage, BRS Baggage (2)";
+    QTest::newRow("unknown role") << "AUDITOR"
+                                  << "AUDITOR" << 0xFF0284C7u << "Custom Matrix";
+    QTest::newRow("unknown role keeps its case") << "auditor"
+                                                 << "auditor" << 0xFF0284C7u << "Custom Matrix";
+    QTest::newRow("padded word is unknown") << "OPERATOR "
+                                            << "OPERATOR " << 0xFF0284C7u << "Custom Matrix";
 }
 
 void TestRoles::roleDisplay() {
@@ -194,24 +225,24 @@ void TestRoles::setUserRole_data() {
 
     QTest::newRow("no user: simulated brs_agent")
         << -1 << "brs_agent"
-        << UserProfile{999, "sim_brs_agent", "simulated.operator@corvane-qel.example", "Active Operator (BRS_AGENT)",
-                       "BRS_AGENT"};
+        << UserProfile{999, "sim_brs_agent", "simulated.operator@corvane-qel.example",
+                       "Active Operator (BRS_AGENT)", "BRS_AGENT"};
     QTest::newRow("no user: simulated RAMP_OFFICER")
         << -1 << "RAMP_OFFICER"
         << UserProfile{999, "sim_ramp_officer", "simulated.operator@corvane-qel.example",
                        "Active Operator (RAMP_OFFICER)", "RAMP_OFFICER"};
     QTest::newRow("no user: unknown mixed-case role")
         << -1 << "Auditor"
-        << UserProfile{999, "sim_auditor", "simulated.operator@corvane-qel.example", "Active Operator (AUDITOR)",
-                       "AUDITOR"};
+        << UserProfile{999, "sim_auditor", "simulated.operator@corvane-qel.example",
+                       "Active Operator (AUDITOR)", "AUDITOR"};
     QTest::newRow("roster user id 3 becomes ramp_officer")
         << 2 << "ramp_officer"
         << UserProfile{3, "ops_duty", "ops@dxb-ops.example", "Laura Whitcombe (Flight Operations Desk)",
                        "RAMP_OFFICER"};
     QTest::newRow("admin becomes OPERATOR")
         << 0 << "OPERATOR"
-        << UserProfile{1, "admin", "director@dxb-ops.example", "Captain Khalid Al-Rumaithi (Director General)",
-                       "OPERATOR"};
+        << UserProfile{1, "admin", "director@dxb-ops.example",
+                       "Captain Khalid Al-Rumaithi (Director General)", "OPERATOR"};
 }
 
 void TestRoles::setUserRole() {
@@ -241,10 +272,14 @@ void TestRoles::addAirportUser_data() {
     QTest::addColumn<qint64>("id");
     QTest::addColumn<QString>("storedRole");
 
-    QTest::newRow("seed roster gives id 9") << false << "ops2" << "operator" << qint64(9) << "OPERATOR";
-    QTest::newRow("empty roster gives id 1") << true << "ops2" << "FIDS_KIOSK" << qint64(1) << "FIDS_KIOSK";
-    QTest::newRow("repeated username accepted") << false << "admin" << "Superadmin" << qint64(9) << "SUPERADMIN";
-    QTest::newRow("unknown role stored upper case") << false << "aud" << "auditor" << qint64(9) << "AUDITOR";
+    QTest::newRow("seed roster gives id 9") << false << "ops2"
+                                            << "operator" << qint64(9) << "OPERATOR";
+    QTest::newRow("empty roster gives id 1") << true << "ops2"
+                                             << "FIDS_KIOSK" << qint64(1) << "FIDS_KIOSK";
+    QTest::newRow("repeated username accepted") << false << "admin"
+                                                << "Superadmin" << qint64(9) << "SUPERADMIN";
+    QTest::newRow("unknown role stored upper case") << false << "aud"
+                                                    << "auditor" << qint64(9) << "AUDITOR";
 }
 
 void TestRoles::addAirportUser() {
@@ -261,12 +296,13 @@ void TestRoles::addAirportUser() {
     const QList<UserProfile> before = f.engine.airportUsers;
     const std::optional<UserProfile> current = f.engine.currentUser;
 
-    f.engine.addAirportUser(username, QStringLiteral("desk2@dxb-ops.example"), QStringLiteral("Desk 2"), role);
+    f.engine.addAirportUser(username, QStringLiteral("desk2@dxb-ops.example"), QStringLiteral("Desk 2"),
+                            role);
 
     QCOMPARE(f.engine.airportUsers.size(), before.size() + 1);
     QCOMPARE(f.engine.airportUsers.mid(0, before.size()), before);
-    QCOMPARE(f.engine.airportUsers.last(),
-             (UserProfile{id, username, QStringLiteral("desk2@dxb-ops.example"), QStringLiteral("Desk 2"), storedRole}));
+    QCOMPARE(f.engine.airportUsers.last(), (UserProfile{id, username, QStringLiteral("desk2@dxb-ops.example"),
+                                                        QStringLiteral("Desk 2"), storedRole}));
     QCOMPARE(f.engine.currentUser, current);
     QCOMPARE(f.changed.count(), 1);
 }

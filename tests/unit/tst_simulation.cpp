@@ -89,9 +89,11 @@ void TestSimulation::boardingEdgeCounts_data() {
     QTest::addColumn<QString>("statusAfter");
 
     QTest::newRow("one seat left") << qint64(10) << qint64(9) << qint64(10) << "GATE CLOSED";
-    QTest::newRow("negative boarded count is raised to 0") << qint64(10) << qint64(-5) << qint64(0) << "BOARDING";
+    QTest::newRow("negative boarded count is raised to 0")
+        << qint64(10) << qint64(-5) << qint64(0) << "BOARDING";
     QTest::newRow("nobody booked") << qint64(0) << qint64(0) << qint64(0) << "BOARDING";
-    QTest::newRow("negative booked count is skipped") << qint64(-4) << qint64(-10) << qint64(-10) << "BOARDING";
+    QTest::newRow("negative booked count is skipped")
+        << qint64(-4) << qint64(-10) << qint64(-10) << "BOARDING";
 }
 
 void TestSimulation::boardingEdgeCounts() {
@@ -312,6 +314,10 @@ void TestSimulation::toggleOffStopsTheTimer() {
     f.tick(1);
     QCOMPARE(f.engine.flights, flights);
     QCOMPARE(changed.count(), 1);
+
+    // Let the refused reload run out (it notifies when it ends) so that the engine is not
+    // destroyed under it; its outcome is not this test's business.
+    changed.wait(10000);
 }
 
 QTEST_GUILESS_MAIN(TestSimulation)
