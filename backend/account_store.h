@@ -1,0 +1,67 @@
+#pragma once
+
+// Airports (tenants), their users and the users' sign-in sessions.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace qel::backend {
+
+class SqliteDatabase;
+
+struct Airport {
+    qint64 id = 0;
+    QString dataId;
+    QString iataCode;
+    QString icaoCode;
+    QString name;
+    QString city;
+    QString country;
+    qint64 runwaysCount = 2;
+    qint64 terminalsCount = 3;
+};
+
+struct User {
+    qint64 id = 0;
+    qint64 airportId = 0;
+    QString username;
+    QString email;
+    QString fullName;
+    QString role;
+    QByteArray passwordHash; // the encoded Argon2id string, never the password
+};
+
+struct Session {
+    qint64 userId = 0;
+    qint64 airportId = 0;
+    qint64 expiresAt = 0; // seconds since 1970 UTC
+};
+
+class AccountStore {
+public:
+    explicit AccountStore(SqliteDatabase& db) : m_db(db) {}
+
+    std::optional<Airport> airportById(qint64 id) const;
+    std::optional<Airport> airportByDataId(const QString& dataId) const;
+    bool iataCodeTaken(const QString& iataCode) const;
+    bool dataIdTaken(const QString& dataId) const;
+    // Stores the airport and returns its row id (`airport.id` is ignored).
+    qint64 insertAirport(const Airport& airport, qint64 createdAt);
+    void deleteAirport(qint64 id); // with its users, sessions and records
+
+    std::optional<User> userByUsername(const QString& username) const;
+    bool usernameTaken(const QString& username) const;
+    qint64 insertUser(const User& user, qint64 createdAt);
+
+    void insertSession(const QByteArray& tokenHash, const Session& session, qint64 createdAt);
+    std::optional<Session> sessionByTokenHash(const QByteArray& tokenHash) const;
+    void deleteSession(const QByteArray& tokenHash);
+    void deleteSessionsExpiredAt(qint64 now);
+
+private:
+    SqliteDatabase& m_db;
+};
+
+} // namespace qel::backend

@@ -1,0 +1,31 @@
+// qel-backend: the reference backend server of Corvane QEL. See README.md.
+
+#include "command_line.h"
+#include "commands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <sodium.h>
+
+using namespace qel::backend;
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qel-backend"));
+    if (sodium_init() < 0) {
+        QTextStream(stderr) << "qel-backend: libsodium could not be initialised" << Qt::endl;
+        return 1;
+    }
+
+    const Command command = parseCommandLine(QCoreApplication::arguments());
+    if (const auto* message = std::get_if<CommandLineMessage>(&command)) {
+        QTextStream(message->isError ? stderr : stdout) << message->text << Qt::endl;
+        return message->isError ? 2 : 0;
+    }
+    if (const auto* serve = std::get_if<ServeOptions>(&command))
+        return runServe(*serve);
+    if (const auto* seed = std::get_if<SeedOptions>(&command))
+        return runSeed(*seed);
+    return runMakeCert(std::get<MakeCertOptions>(command));
+}
