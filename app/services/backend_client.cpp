@@ -12,6 +12,9 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
+#include <vector>
+
 namespace qel::backend {
 
 namespace {
@@ -81,12 +84,8 @@ MediaType parseContentType(const QByteArray& header) {
     return media;
 }
 
-struct DecodedBody {
-    QString text;
-    bool utf8 = false;
-};
-
-DecodedBody decode(const QByteArray& body, const QByteArray& contentType) {
+// The decoder for the charset of a Content-Type header value.
+QStringDecoder decoderFor(const QByteArray& contentType) {
     const MediaType media = parseContentType(contentType);
     QByteArray encoding;
     if (media.charset) {
@@ -102,14 +101,37 @@ DecodedBody decode(const QByteArray& body, const QByteArray& contentType) {
         throw GatewayError(QStringLiteral("the answer's charset is not supported: ") +
                            QString::fromLatin1(encoding.left(64)));
     }
-    DecodedBody decoded;
-    decoded.text = decoder.decode(body);
-    if (decoder.hasError()) {
-        throw GatewayError(
-            QStringLiteral("the answer is not valid %1 text").arg(QString::fromLatin1(decoder.name())));
+    return decoder;
+}
+
+bool isUtf8(const QStringDecoder& decoder) {
+    return qstrcmp(decoder.name(), "UTF-8") == 0;
+}
+
+[[noreturn]] void throwMalformed(const QStringDecoder& decoder) {
+    throw GatewayError(
+        QStringLiteral("the answer is not valid %1 text").arg(QString::fromLatin1(decoder.name())));
+}
+
+// Checks that `body` is well-formed UTF-8 without building the decoded text: large answers
+// are decoded through one small buffer, in pieces that never split a character.
+void requireValidUtf8(QStringDecoder& decoder, const QByteArray& body) {
+    constexpr qsizetype kPiece = 64 * 1024;
+    std::vector<QChar> buffer(static_cast<size_t>(decoder.requiredSpace(kPiece)));
+    qsizetype position = 0;
+    while (position < body.size()) {
+        qsizetype end = std::min(position + kPiece, body.size());
+        // Move the cut back to the start of a character (at most three continuation bytes).
+        for (int back = 0; back < 3 && end < body.size() && (static_cast<uchar>(body.at(end)) & 0xC0) == 0x80;
+             ++back) {
+            --end;
+        }
+        decoder.appendToBuffer(buffer.data(), QByteArrayView(body.constData() + position, end - position));
+        if (decoder.hasError()) {
+            throwMalformed(decoder);
+        }
+        position = end;
     }
-    decoded.utf8 = qstrcmp(decoder.name(), "UTF-8") == 0;
-    return decoded;
 }
 
 // Deletes the reply once the request's coroutine is done with it, unless its manager
@@ -196,16 +218,30 @@ QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>>
 }
 
 QString decodeBody(const QByteArray& body, const QByteArray& contentType) {
-    return decode(body, contentType).text;
+    QStringDecoder decoder = decoderFor(contentType);
+    QString text = decoder.decode(body);
+    if (decoder.hasError()) {
+        throwMalformed(decoder);
+    }
+    return text;
 }
 
 QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType) {
-    const DecodedBody decoded = decode(body, contentType);
+    QStringDecoder decoder = decoderFor(contentType);
+    QByteArray utf8;
+    if (isUtf8(decoder)) {
+        // Parsed as received once known to be well-formed.
+        requireValidUtf8(decoder, body);
+        utf8 = body;
+    } else {
+        QString text = decoder.decode(body);
+        if (decoder.hasError()) {
+            throwMalformed(decoder);
+        }
+        utf8 = text.toUtf8();
+    }
     QJsonParseError error{};
-    // UTF-8 bodies were just validated and are parsed as received; others as their
-    // UTF-8 re-encoding.
-    const QJsonDocument document =
-        QJsonDocument::fromJson(decoded.utf8 ? body : decoded.text.toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
     if (error.error != QJsonParseError::NoError) {
         throw GatewayError(QStringLiteral("the answer is not valid JSON (%1 at offset %2)")
                                .arg(error.errorString())

@@ -719,6 +719,14 @@ void GatewayClientTest::flightsAnswer_data() {
         << CannedResponse::json(
                flights(R"({"airline_name":"Soci)" + QString::fromUtf8("été").toUtf8() + R"("})"))
         << QStringLiteral("Soci\u00e9t\u00e9") << QString();
+    // Long enough for the body to be checked in several pieces, with characters across the cuts.
+    const QString longName = QString(30000, QChar(0x20AC)) + QString::fromUtf8("\U0001D11E");
+    QTest::newRow("long UTF-8 text") << CannedResponse::json(
+                                            flights(R"({"airline_name":")" + longName.toUtf8() + "\"}"))
+                                     << longName << QString();
+    QTest::newRow("long UTF-8 text with a malformed byte at the end")
+        << CannedResponse::json(flights(R"({"airline_name":")" + longName.toUtf8() + "\xe9\"}")) << QString()
+        << QStringLiteral("not valid UTF-8");
     QTest::newRow("invalid UTF-8 without charset")
         << CannedResponse::json(latinFlight) << QString() << QStringLiteral("not valid UTF-8");
     QTest::newRow("invalid UTF-8 with charset")
