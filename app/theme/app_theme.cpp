@@ -235,7 +235,10 @@ QString AppTheme::styleSheet() {
                " QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid %4; padding: 8px 11px; }\n"
                "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled"
                " { color: %5; }\n"
-               "QComboBox::drop-down { border: none; width: 28px; }\n"
+               "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+               " width: 24px; border: none; }\n"
+               "QComboBox::down-arrow { image: url(:/qel/icons/arrow_drop_down.svg); width: 20px; height: "
+               "20px; }\n"
                "QComboBox QAbstractItemView { background: #ffffff; border: 1px solid %2; padding: 4px;"
                " selection-background-color: %6; selection-color: %3; outline: none; }\n")
                .arg(fill, border, text, primary, hex(kMutedText), tint);

@@ -10,7 +10,26 @@
 
 namespace qel {
 
+namespace {
+
+// Header labels are drawn at the absolute side their alignment names, while the delegate
+// mirrors cell alignment in a right-to-left layout; mirror the labels too so headings stay
+// over their cells.
+class TableHeader : public QHeaderView {
+public:
+    explicit TableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->textAlignment = QStyle::visualAlignment(layoutDirection(), option->textAlignment);
+    }
+};
+
+} // namespace
+
 DataTable::DataTable(QWidget* parent) : QTableView(parent), _delegate(new TableDelegate(this)) {
+    setHorizontalHeader(new TableHeader(this));
     setItemDelegate(_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -24,7 +24,8 @@ class FittingScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override {
-        QSize hint = widget() ? widget()->sizeHint() : QSize(0, 0);
+        // The body has a fixed width; its layout's hint alone would be narrower.
+        QSize hint = widget() ? widget()->sizeHint().expandedTo(widget()->minimumSize()) : QSize(0, 0);
         hint.setHeight(qMin(hint.height(), 560));
         hint.rwidth() += verticalScrollBar()->sizeHint().width();
         return hint;
@@ -69,6 +70,7 @@ FormDialog::FormDialog(const QString& title, QWidget* parent, int contentWidth, 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setWidget(bodyWidget);
+    scroll->setMinimumWidth(contentWidth + scroll->verticalScrollBar()->sizeHint().width());
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     outer->addWidget(scroll, 1);

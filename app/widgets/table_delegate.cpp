@@ -176,7 +176,8 @@ void TableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const BadgeSpec badge = badgeFor(content);
     const QSize badgeExtent = content.badge ? badgeSize(badge, option.font) : QSize();
     const int iconWidth = content.icon.isEmpty() ? 0 : kIconSize + kIconGap;
-    const int bodyWidth = content.badge ? badgeExtent.width() : metrics.horizontalAdvance(content.text);
+    // A little slack: advances are rounded, and eliding compares exact widths.
+    const int bodyWidth = content.badge ? badgeExtent.width() : metrics.horizontalAdvance(content.text) + 4;
     const QRect block =
         placeHorizontally(area, qMin(area.width(), iconWidth + bodyWidth), content.alignment, direction);
     area = block;
@@ -227,8 +228,9 @@ QSize TableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     } else {
         if (!content.icon.isEmpty())
             width += kIconSize + kIconGap;
-        width += content.badge ? badgeSize(badgeFor(content), option.font).width()
-                               : QFontMetrics(cellFont(option.font, content)).horizontalAdvance(content.text);
+        width += content.badge
+                     ? badgeSize(badgeFor(content), option.font).width()
+                     : QFontMetrics(cellFont(option.font, content)).horizontalAdvance(content.text) + 4;
     }
     return {width, kRowHeight};
 }

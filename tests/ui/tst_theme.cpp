@@ -6,6 +6,7 @@
 #include "widgets/card.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
@@ -37,6 +38,7 @@ private slots:
     void cardLook();
     void textFieldLook();
     void primaryButtonLook();
+    void comboBoxShowsArrow();
     void tabBarLook();
     void lightThemeIsComplete();
 };
@@ -179,6 +181,26 @@ void TestTheme::primaryButtonLook() {
     QTRY_VERIFY(danger->isVisible());
     QCOMPARE(render(&page).pixel(danger->geometry().left() + 4, danger->geometry().center().y()),
              AppTheme::kRed);
+}
+
+void TestTheme::comboBoxShowsArrow() {
+    QVERIFY(QFile::exists(QStringLiteral(":/qel/icons/arrow_drop_down.svg")));
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* combo = new QComboBox(&page);
+    combo->addItems({QStringLiteral("LOW"), QStringLiteral("MEDIUM")});
+    combo->setFixedWidth(200);
+    layout->addWidget(combo);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // The arrow is drawn in slate near the trailing edge, on the field's fill.
+    const QImage image = render(combo);
+    int arrowPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() - 30; x < image.width() - 2; ++x)
+            arrowPixels += image.pixel(x, y) == AppTheme::kSlate ? 1 : 0;
+    QVERIFY2(arrowPixels >= 6, qPrintable(QString::number(arrowPixels)));
+    QCOMPARE(image.pixel(image.width() - 40, image.height() / 2), AppTheme::kFieldFill);
 }
 
 void TestTheme::tabBarLook() {

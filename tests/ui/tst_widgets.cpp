@@ -109,6 +109,7 @@ private slots:
     void clickOutsideButtonsDoesNothing();
     void callbackMayReplaceRecords();
     void longTablePaintsVisibleRowsOnly();
+    void rightToLeftMirrorsHeadingsWithCells();
 
     void snackBarShowsMessageAtBottomCentre();
     void snackBarReplacesCurrentMessage();
@@ -415,6 +416,49 @@ void TestWidgets::longTablePaintsVisibleRowsOnly() {
     QVERIFY(view.horizontalHeader()->sectionSize(0) < 400);
 }
 
+namespace {
+// The horizontal extent of dark (text) pixels of `image` within columns [from, to).
+QPair<int, int> inkExtent(const QImage& image, int from, int to, int top, int bottom) {
+    int first = -1;
+    int last = -1;
+    for (int x = from; x < to; ++x)
+        for (int y = top; y < bottom; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+} // namespace
+
+void TestWidgets::rightToLeftMirrorsHeadingsWithCells() {
+    DataTable view;
+    auto* model = new RecordTableModel<Movement>(
+        {{.heading = QStringLiteral("Tail"), .text = [](const Movement& m) { return m.id; }},
+         {.heading = QStringLiteral("Status"), .text = [](const Movement& m) { return m.status; }}},
+        &view);
+    view.setModel(model);
+    model->setRecords(movements(2));
+    view.setLayoutDirection(Qt::RightToLeft);
+    view.resize(600, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    // Column 0 is the rightmost in a right-to-left table; its heading and its cell both start
+    // at the section's right edge.
+    const QImage image = view.grab().toImage();
+    const int left = view.horizontalHeader()->sectionViewportPosition(0) + view.viewport()->x();
+    const int right = left + view.horizontalHeader()->sectionSize(0);
+    const int middle = (left + right) / 2;
+    const int headerBottom = view.horizontalHeader()->height();
+    const auto heading = inkExtent(image, left, right, 0, headerBottom);
+    const QRect cell = view.visualRect(model->index(0, 0)).translated(view.viewport()->pos());
+    const auto text = inkExtent(image, left, right, cell.top(), cell.bottom());
+    QVERIFY(heading.first > middle);
+    QVERIFY(text.first > middle);
+}
+
 void TestWidgets::snackBarShowsMessageAtBottomCentre() {
     QWidget root;
     root.resize(900, 600);
@@ -584,6 +628,9 @@ void TestWidgets::formDialogValuesAndCheck() {
     QCOMPARE(dialog.value("severity"), QStringLiteral("MEDIUM"));
     QCOMPARE(dialog.value("location"), QStringLiteral("Terminal 3 / Apron"));
     QCOMPARE(dialog.lineEdit("title")->placeholderText(), QStringLiteral("e.g. Jetbridge Sensor Alert"));
+    // The body keeps its width: a full-width field spans it, and the dialog is wide enough.
+    QCOMPARE(dialog.lineEdit("title")->width(), 480);
+    QVERIFY(dialog.width() >= 480);
 
     // An empty title keeps the dialog open.
     QTest::mouseClick(dialog.primaryButton(), Qt::LeftButton);
