@@ -217,15 +217,6 @@ QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>>
     return out;
 }
 
-QString decodeBody(const QByteArray& body, const QByteArray& contentType) {
-    QStringDecoder decoder = decoderFor(contentType);
-    QString text = decoder.decode(body);
-    if (decoder.hasError()) {
-        throwMalformed(decoder);
-    }
-    return text;
-}
-
 QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType) {
     QStringDecoder decoder = decoderFor(contentType);
     QByteArray utf8;

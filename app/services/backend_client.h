@@ -46,12 +46,10 @@ struct Envelope {
 // encoded as UTF-8. (QJsonObject would sort the keys.)
 QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>> members);
 
-// The body decoded by the charset of the Content-Type header: the named charset when there
-// is one (an unknown name is a failure), UTF-8 for "application/json" without one,
-// ISO-8859-1 otherwise. Malformed text in that encoding is a failure.
-QString decodeBody(const QByteArray& body, const QByteArray& contentType);
-
-// Decodes the body as above and parses it as JSON, once.
+// The body decoded by the charset of the Content-Type header (the named charset when there
+// is one, an unknown name being a failure; UTF-8 for "application/json" without one;
+// ISO-8859-1 otherwise) and parsed as JSON, once. Malformed text in that encoding and
+// text that is not JSON are failures.
 QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType);
 
 // Reads the envelope of a parsed answer; an answer that is not a JSON object is a failure.
