@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "widgets/material_icon.h"
+#include "widgets/reading_direction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@ QLabel* makeText(const QString& text, int pixelSize, bool bold, QWidget* parent)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
+    alignToReadingDirection(label);
     return label;
 }
 
