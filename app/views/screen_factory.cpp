@@ -1,6 +1,7 @@
 #include "views/screen_factory.h"
 
 #include "views/aocc_view.h"
+#include "views/aodb_view.h"
 #include "views/placeholder_view.h"
 #include "views/rms_view.h"
 
@@ -10,6 +11,8 @@ EngineView* createScreen(int index, QelEngine& engine, QWidget* parent) {
     switch (index) {
     case 0:
         return new AoccView(engine, parent);
+    case 1:
+        return new AodbView(engine, parent);
     case 2:
         return new RmsView(engine, parent);
     default:

@@ -60,7 +60,7 @@ void DataTable::setModel(QAbstractItemModel* model) {
         connect(model, &QAbstractItemModel::modelReset, this, &DataTable::modelChanged);
         connect(model, &QAbstractItemModel::rowsInserted, this, &DataTable::modelChanged);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &DataTable::modelChanged);
-        connect(model, &QAbstractItemModel::dataChanged, this, &DataTable::modelChanged);
+        connect(model, &QAbstractItemModel::dataChanged, this, &DataTable::cellsChanged);
         connect(model, &QAbstractItemModel::headerDataChanged, this, &DataTable::modelChanged);
     }
     modelChanged();
@@ -95,33 +95,83 @@ void DataTable::updateHeight() {
     setFixedHeight(height);
 }
 
+int DataTable::measureCell(const QStyleOptionViewItem& option, int row, int column) const {
+    return _delegate->sizeHint(option, model()->index(row, column)).width();
+}
+
 void DataTable::fitColumns() {
     QAbstractItemModel* m = model();
     if (!m || _fitting)
         return;
-    _fitting = true;
     const int columns = m->columnCount();
     const int sampled = qMin(m->rowCount(), kFitSampleRows);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    QList<int> widths(columns, 0);
+    _naturalWidths = QList<int>(columns, 0);
     for (int c = 0; c < columns; ++c) {
         int width = qMax(horizontalHeader()->sectionSizeHint(c),
                          m->headerData(c, Qt::Horizontal, TableModel::MinimumWidthRole).toInt());
         for (int r = 0; r < sampled; ++r)
-            width = qMax(width, _delegate->sizeHint(option, m->index(r, c)).width());
-        widths[c] = width;
+            width = qMax(width, measureCell(option, r, c));
+        _naturalWidths[c] = width;
     }
+    applyWidths();
+}
+
+// A change that covers every sampled row refits from scratch; a smaller one measures only its
+// sampled cells, and rows past the sample change nothing.
+void DataTable::cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    QAbstractItemModel* m = model();
+    if (!m || _fitting)
+        return;
+    const int sampled = qMin(m->rowCount(), kFitSampleRows);
+    const int first = topLeft.row();
+    const int last = qMin(bottomRight.row(), sampled - 1);
+    if (first > last)
+        return;
+    if (_naturalWidths.size() != m->columnCount() || (first == 0 && last == sampled - 1)) {
+        fitColumns();
+        return;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    bool widened = false;
+    for (int c = topLeft.column(); c <= bottomRight.column() && c < _naturalWidths.size(); ++c) {
+        for (int r = first; r <= last; ++r) {
+            const int width = measureCell(option, r, c);
+            if (width > _naturalWidths[c]) {
+                _naturalWidths[c] = width;
+                widened = true;
+            }
+        }
+    }
+    if (widened)
+        applyWidths();
+}
+
+// The natural widths do not depend on the view's width: only share the space out again.
+void DataTable::widthChanged() {
+    if (model() && _naturalWidths.size() == model()->columnCount())
+        applyWidths();
+    else
+        fitColumns();
+}
+
+// Shares the width beyond the natural widths out over the columns, up to the viewport or the
+// minimum content width.
+void DataTable::applyWidths() {
+    _fitting = true;
+    QList<int> widths = _naturalWidths;
+    const int columns = static_cast<int>(widths.size());
     const int natural = std::accumulate(widths.cbegin(), widths.cend(), 0);
     const int target = qMax(viewport()->width(), _minimumContentWidth);
-    if (natural > 0 && natural < target) {
+    if (natural > 0 && natural < target && columns > 0) {
         int extra = target - natural;
         const int share = extra / columns;
         for (int c = 0; c < columns; ++c)
             widths[c] += share;
         extra -= share * columns;
-        if (columns > 0)
-            widths[columns - 1] += extra;
+        widths[columns - 1] += extra;
     }
     for (int c = 0; c < columns; ++c)
         horizontalHeader()->resizeSection(c, widths[c]);
@@ -130,14 +180,14 @@ void DataTable::fitColumns() {
 
 void DataTable::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    fitColumns();
+    widthChanged();
 }
 
 // The viewport also changes width when a scroll bar comes or goes.
 bool DataTable::viewportEvent(QEvent* event) {
     const bool handled = QTableView::viewportEvent(event);
     if (event->type() == QEvent::Resize)
-        fitColumns();
+        widthChanged();
     return handled;
 }
 

@@ -32,7 +32,8 @@ public:
     // vertically itself (for tables inside a scrolling page).
     void setGrowToContents(bool grow);
 
-    // Fits the column widths again (done automatically when the model or size changes).
+    // Fits the column widths again (done automatically when the model or size changes). When
+    // only some sampled rows change, just those are measured, and a column only widens.
     void fitColumns();
 
 signals:
@@ -44,9 +45,16 @@ protected:
 
 private:
     void modelChanged();
+    void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    int measureCell(const QStyleOptionViewItem& option, int row, int column) const;
+    void applyWidths();
+    void widthChanged();
     void updateHeight();
 
     TableDelegate* _delegate;
+    // Per column, the widest of the heading, the minimum width and the sampled cells at the
+    // last fit; changed cells can only widen it until the next full fit.
+    QList<int> _naturalWidths;
     int _minimumContentWidth = 0;
     bool _growToContents = false;
     bool _fitting = false;

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "widgets/material_icon.h"
+#include "widgets/reading_direction.h"
 #include "widgets/text.h"
 
 #include <QComboBox>
@@ -47,6 +48,7 @@ FormDialog::FormDialog(const QString& title, QWidget* parent, int contentWidth, 
     if (!titleIcon.isEmpty())
         titleRow->addWidget(new IconLabel(titleIcon, 24, QColor::fromRgba(AppTheme::kPrimary), this));
     auto* titleLabel = makeLabel(title, TextRole::Section, this);
+    alignToReadingDirection(titleLabel);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     titleLabel->setWordWrap(true);
     titleRow->addWidget(titleLabel, 1);
@@ -89,8 +91,11 @@ QWidget* FormDialog::makeField(const FieldSpec& spec) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    if (!spec.label.isEmpty())
-        column->addWidget(makeLabel(spec.label, TextRole::FieldLabel, box));
+    if (!spec.label.isEmpty()) {
+        auto* label = makeLabel(spec.label, TextRole::FieldLabel, box);
+        alignToReadingDirection(label);
+        column->addWidget(label);
+    }
 
     QWidget* input = nullptr;
     switch (spec.kind) {

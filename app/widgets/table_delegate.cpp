@@ -20,18 +20,19 @@ constexpr int kIconButtonSize = 32;
 constexpr int kButtonGap = 6;
 constexpr int kButtonIconSize = 16;
 
-QFont cellFont(const QFont& base, const CellContent& content) {
-    QFont font = content.monospace ? AppTheme::monospaceFont(TableDelegate::kCellTextPixelSize) : base;
+constexpr int kBodyWidthCacheLimit = 20'000;
+// Advances are rounded, and eliding compares exact widths: a little slack keeps fitted texts whole.
+constexpr int kTextSlack = 4;
+
+QFont makeCellFont(const QFont& base, bool bold, bool monospace) {
+    QFont font = monospace ? AppTheme::monospaceFont(TableDelegate::kCellTextPixelSize) : base;
     font.setPixelSize(TableDelegate::kCellTextPixelSize);
-    font.setBold(content.bold);
+    font.setBold(bold);
     return font;
 }
 
 QFont buttonFont(const QFont& base) {
-    QFont font = base;
-    font.setPixelSize(TableDelegate::kCellTextPixelSize);
-    font.setBold(true);
-    return font;
+    return makeCellFont(base, true, false);
 }
 
 BadgeSpec badgeFor(const CellContent& content) {
@@ -171,13 +172,12 @@ void TableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
 
     QRect area = option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
-    const QFont font = cellFont(option.font, content);
-    const QFontMetrics metrics(font);
+    const CellFont& cell = cellFont(option.font, content.bold, content.monospace);
     const BadgeSpec badge = badgeFor(content);
-    const QSize badgeExtent = content.badge ? badgeSize(badge, option.font) : QSize();
+    const QSize body = bodySize(content, option.font);
+    const QSize badgeExtent = content.badge ? body : QSize();
     const int iconWidth = content.icon.isEmpty() ? 0 : kIconSize + kIconGap;
-    // A little slack: advances are rounded, and eliding compares exact widths.
-    const int bodyWidth = content.badge ? badgeExtent.width() : metrics.horizontalAdvance(content.text) + 4;
+    const int bodyWidth = body.width();
     const QRect block =
         placeHorizontally(area, qMin(area.width(), iconWidth + bodyWidth), content.alignment, direction);
     area = block;
@@ -203,9 +203,9 @@ void TableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             QRect(x, area.top() + (area.height() - badgeExtent.height()) / 2, width, badgeExtent.height()),
             badge, option.font, direction);
     } else {
-        painter->setFont(font);
+        painter->setFont(cell.font);
         painter->setPen(content.color.isValid() ? content.color : QColor::fromRgba(AppTheme::kText));
-        const QString text = metrics.elidedText(content.text, Qt::ElideRight, area.width());
+        const QString text = cell.metrics.elidedText(content.text, Qt::ElideRight, area.width());
         painter->drawText(
             area,
             static_cast<int>(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
@@ -222,17 +222,48 @@ QSize TableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     const CellContent content = data.value<CellContent>();
     int width = 2 * kCellPadding;
     if (!content.actions.isEmpty()) {
-        const QFontMetrics metrics(buttonFont(option.font));
+        const QFontMetrics& metrics = cellFont(option.font, true, false).metrics;
         for (int i = 0; i < content.actions.size(); ++i)
             width += buttonSize(content.actions[i], metrics).width() + (i > 0 ? kButtonGap : 0);
     } else {
         if (!content.icon.isEmpty())
             width += kIconSize + kIconGap;
-        width += content.badge
-                     ? badgeSize(badgeFor(content), option.font).width()
-                     : QFontMetrics(cellFont(option.font, content)).horizontalAdvance(content.text) + 4;
+        width += bodySize(content, option.font).width();
     }
     return {width, kRowHeight};
+}
+
+const TableDelegate::CellFont& TableDelegate::cellFont(const QFont& base, bool bold, bool monospace) const {
+    if (!_measuredFont || !(*_measuredFont == base)) {
+        _measuredFont = base;
+        _fonts.fill(std::nullopt);
+        _bodySizes.clear();
+    }
+    std::optional<CellFont>& slot = _fonts[(bold ? 1 : 0) | (monospace ? 2 : 0)];
+    if (!slot) {
+        const QFont font = makeCellFont(base, bold, monospace);
+        slot.emplace(CellFont{font, QFontMetrics(font)});
+    }
+    return *slot;
+}
+
+QSize TableDelegate::bodySize(const CellContent& content, const QFont& base) const {
+    const CellFont& font = cellFont(base, content.bold, content.monospace);
+    // The first character tells the kinds of body apart: badge style, or bold/monospace text.
+    const int kind = content.badge ? 0x100 | static_cast<int>(content.badgeStyle)
+                                   : (content.bold ? 1 : 0) | (content.monospace ? 2 : 0);
+    QString key;
+    key.reserve(content.text.size() + 1);
+    key.append(QChar(kind)).append(content.text);
+    const auto found = _bodySizes.constFind(key);
+    if (found != _bodySizes.cend())
+        return *found;
+    const QSize size = content.badge ? badgeSize(badgeFor(content), base)
+                                     : QSize(font.metrics.horizontalAdvance(content.text) + kTextSlack, 0);
+    if (_bodySizes.size() >= kBodyWidthCacheLimit)
+        _bodySizes.clear();
+    _bodySizes.insert(key, size);
+    return size;
 }
 
 bool TableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -6,8 +6,14 @@
 
 #include "widgets/table_model.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+
+#include <array>
+#include <optional>
 
 namespace qel {
 
@@ -40,8 +46,24 @@ signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
 
 private:
+    // A cell font (bold, monospace) or the button font, derived from the view's font.
+    struct CellFont {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const CellFont& cellFont(const QFont& base, bool bold, bool monospace) const;
+    // The size of a cell's badge, or the width of its text (with a little slack), without
+    // padding and icon.
+    QSize bodySize(const CellContent& content, const QFont& base) const;
+
     QPersistentModelIndex _pressedIndex;
     QString _pressedAction;
+    // Fonts, metrics and measured widths for one base font (the view's), so that fitting
+    // columns over many rows and painting them do not resolve fonts and shape the same short
+    // texts (statuses, times, names) over and over. Cleared when the base font changes.
+    mutable std::optional<QFont> _measuredFont;
+    mutable std::array<std::optional<CellFont>, 4> _fonts; // by bold | monospace << 1
+    mutable QHash<QString, QSize> _bodySizes;
 };
 
 } // namespace qel

@@ -32,6 +32,7 @@
 #include <QRect>
 #include <QString>
 
+#include <concepts>
 #include <functional>
 #include <utility>
 
@@ -158,22 +159,39 @@ public:
     }
 
     // Shows `records` in this order. Rows that stay keep their place (scroll position and
-    // hover survive a refresh); added or removed rows are announced at the end.
+    // hover survive a refresh); added or removed rows are announced at the end, and every row
+    // is announced as changed.
     void setRecords(QList<T> records) {
-        const int oldCount = rowCount();
-        const int newCount = static_cast<int>(records.size());
-        if (newCount < oldCount) {
-            beginRemoveRows({}, newCount, oldCount - 1);
-            _records = std::move(records);
-            endRemoveRows();
-        } else if (newCount > oldCount) {
-            beginInsertRows({}, oldCount, newCount - 1);
-            _records = std::move(records);
-            endInsertRows();
-        } else {
-            _records = std::move(records);
-        }
+        replaceRecords(std::move(records));
         markAllRowsChanged();
+    }
+
+    // For tables whose cells depend on nothing but their record (not on outside state such as
+    // a language or a selection; otherwise use setRecords). With the same number of rows, only
+    // the rows whose record differs from the one shown before are announced as changed (one
+    // range, from the first to the last such row), so an update that changes a few records
+    // costs what those rows cost. A different number of rows resets the model (the rows shown
+    // are then another set, and one reset costs less than moves plus changes).
+    void updateRecords(QList<T> records) requires std::equality_comparable<T> {
+        if (records.size() != _records.size()) {
+            beginResetModel();
+            _records = std::move(records);
+            endResetModel();
+            return;
+        }
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype row = 0; row < records.size(); ++row) {
+            if (!(records.at(row) == _records.at(row))) {
+                if (first < 0)
+                    first = row;
+                last = row;
+            }
+        }
+        _records = std::move(records);
+        if (first >= 0 && columnCount() > 0)
+            emit dataChanged(index(static_cast<int>(first), 0),
+                             index(static_cast<int>(last), columnCount() - 1));
     }
 
     const QList<T>& records() const { return _records; }
@@ -224,6 +242,23 @@ public:
     }
 
 private:
+    // Takes `records`, announcing the rows added or removed at the end.
+    void replaceRecords(QList<T> records) {
+        const int oldCount = rowCount();
+        const int newCount = static_cast<int>(records.size());
+        if (newCount < oldCount) {
+            beginRemoveRows({}, newCount, oldCount - 1);
+            _records = std::move(records);
+            endRemoveRows();
+        } else if (newCount > oldCount) {
+            beginInsertRows({}, oldCount, newCount - 1);
+            _records = std::move(records);
+            endInsertRows();
+        } else {
+            _records = std::move(records);
+        }
+    }
+
     QList<ColumnSpec<T>> _specs;
     QList<T> _records;
 };
