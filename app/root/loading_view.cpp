@@ -1,6 +1,6 @@
 #include "root/loading_view.h"
 
-#include "root/circular_spinner.h"
+#include "widgets/circular_spinner.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,46 +1,229 @@
 #include "views/main_shell.h"
 
 #include "services/qel_engine.h"
+#include "services/roles.h"
+#include "views/screen_factory.h"
+#include "views/shell_drawer.h"
+#include "views/shell_sidebar.h"
+#include "views/shell_top_bar.h"
+#include "widgets/snack_bar_host.h"
 
-#include <QLabel>
-#include <QPushButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace qel {
 
-// Interim shell until the navigation shell lands: it shows what the engine holds.
 MainShell::MainShell(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("mainShell"));
-    auto* layout = new QVBoxLayout(this);
-    _summary = new QLabel(this);
-    _summary->setObjectName(QStringLiteral("shellSummary"));
-    _summary->setTextFormat(Qt::PlainText);
-    layout->addWidget(_summary);
-    auto* signOut = new QPushButton(QStringLiteral("Exit Demo / Sign In"), this);
-    connect(signOut, &QPushButton::clicked, this, [this] { this->engine().logout(); });
-    layout->addWidget(signOut, 0, Qt::AlignLeft);
-    layout->addStretch();
-    refresh();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _topBar = new ShellTopBar(this);
+    column->addWidget(_topBar);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    _sidebar = new ShellSidebar(ShellSidebar::Form::Desktop, this);
+    body->addWidget(_sidebar); // at the leading edge: mirrored for right-to-left
+    _content = new QWidget(this);
+    _content->setObjectName(QStringLiteral("shellContent"));
+    auto* contentLayout = new QVBoxLayout(_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    body->addWidget(_content, 1);
+    column->addLayout(body, 1);
+
+    _drawer = new ShellDrawer(this);
+
+    connect(_topBar, &ShellTopBar::drawerRequested, this, &MainShell::openDrawer);
+    connect(_topBar, &ShellTopBar::sidebarToggleRequested, this,
+            [this] { setSidebarHidden(!_sidebarHidden); });
+    connect(_topBar, &ShellTopBar::airportChipClicked, this, &MainShell::_copyAirportName);
+    connect(_topBar, &ShellTopBar::languagePicked, this,
+            [this](const QString& code) { this->engine().switchLanguage(code); });
+    // Leaving the demo needs no message: the root shows the sign-in screen next.
+    connect(_topBar, &ShellTopBar::exitDemoRequested, this, [this] { this->engine().logout(); });
+    connect(_topBar, &ShellTopBar::signOutRequested, this, [this] { _signOut(); });
+    connect(_sidebar, &ShellSidebar::entrySelected, this, &MainShell::selectIndex);
+    connect(_sidebar, &ShellSidebar::hideRequested, this, [this] { setSidebarHidden(true); });
+    connect(_drawer->sidebar(), &ShellSidebar::entrySelected, this, [this](int index) {
+        selectIndex(index);
+        closeDrawer();
+    });
+
+    // A new shell opens on the default startup screen when the role may see it.
+    _applyDefaultScreen();
+    _syncScreen();
+    _applyDirection();
+    _applyLayoutClass();
+    _refreshBars();
 }
 
+MainShell::~MainShell() = default;
+
+// ---- Access -------------------------------------------------------------------------------------
+
+bool MainShell::_isIndexAccessible(int index) const {
+    return roles::isIndexAccessible(engine().userRole(), index);
+}
+
+int MainShell::_screenNameToIndex(const QString& name) {
+    return roles::screenNameToIndex(name);
+}
+
+void MainShell::_applyDefaultScreen() {
+    const int index = _screenNameToIndex(engine().defaultStartupScreen);
+    if (!_isIndexAccessible(index))
+        return; // tried again at every refresh until the role may see it
+    _selectedIndex = index;
+    _defaultScreenApplied = true;
+}
+
+// ---- Refresh ------------------------------------------------------------------------------------
+
 void MainShell::refresh() {
+    _applyDirection();
+    if (!_defaultScreenApplied)
+        _applyDefaultScreen();
+    const bool created = _syncScreen();
+    _refreshBars();
+    if (!created && _screen)
+        _screen->refresh();
+}
+
+bool MainShell::_syncScreen() {
+    // The content area shows the screen at _selectedIndex even when the current role may not
+    // reach it (its sidebar entry is then hidden). A role change must not pull the screen
+    // away from under the user: the settings screen's role simulator relies on staying
+    // visible after switching to a role without the settings screen, so that the operator
+    // can switch back. Roles steer navigation; they are not an access barrier here.
+    if (_screen && _screenIndex == _selectedIndex)
+        return false;
+    delete _screen.data(); // its filters, selections and timers go with it
+    _screen = createScreen(_selectedIndex, engine(), _content);
+    _screenIndex = _selectedIndex;
+    _content->layout()->addWidget(_screen);
+    _screen->show();
+    return true;
+}
+
+void MainShell::_applyDirection() {
+    const Qt::LayoutDirection direction =
+        engine().languageCode == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+    if (layoutDirection() != direction || !testAttribute(Qt::WA_SetLayoutDirection))
+        setLayoutDirection(direction);
+}
+
+void MainShell::_refreshBars() {
     const QelEngine& e = engine();
-    _summary->setText(QStringLiteral("%1 (%2 / %3)\n\nFlights: %4\nStands: %5\nGates: %6\nCheck-in desks: %7\n"
-                                     "Baggage belts: %8\nTurnarounds: %9\nIncidents: %10\nInvoices: %11\n"
-                                     "Bags: %12\nFBO movements: %13\nRamp tasks: %14\nUsers: %15")
-                          .arg(e.airport.name, e.airport.iataCode, e.airport.icaoCode)
-                          .arg(e.flights.size())
-                          .arg(e.stands.size())
-                          .arg(e.gates.size())
-                          .arg(e.counters.size())
-                          .arg(e.carousels.size())
-                          .arg(e.turnarounds.size())
-                          .arg(e.incidents.size())
-                          .arg(e.invoices.size())
-                          .arg(e.bags.size())
-                          .arg(e.fboMovements.size())
-                          .arg(e.rampTasks.size())
-                          .arg(e.airportUsers.size()));
+    TopBarState top;
+    top.languageCode = e.languageCode;
+    top.iataCode = e.airport.iataCode;
+    top.city = e.airport.city;
+    top.now = e.now(); // the clock advances only when the shell refreshes
+    top.simulationActive = e.isSimulationActive;
+    top.hasUser = e.currentUser.has_value();
+    if (e.currentUser)
+        top.fullName = e.currentUser->fullName;
+    top.role = e.userRole();
+    _topBar->refresh(top);
+
+    _refreshSidebar(_sidebar);
+    if (_drawer->isOpen())
+        _refreshSidebar(_drawer->sidebar());
+}
+
+void MainShell::_refreshSidebar(ShellSidebar* sidebar) {
+    const QelEngine& e = engine();
+    SidebarState state;
+    state.languageCode = e.languageCode;
+    state.selectedIndex = _selectedIndex;
+    for (int index = 0; index < roles::kScreenCount; ++index)
+        state.accessible.at(static_cast<std::size_t>(index)) = _isIndexAccessible(index);
+    state.iataCode = e.airport.iataCode;
+    state.icaoCode = e.airport.icaoCode;
+    state.airportName = e.airport.name;
+    state.now = e.now();
+    sidebar->refresh(state);
+}
+
+// ---- Navigation ---------------------------------------------------------------------------------
+
+void MainShell::selectIndex(int index) {
+    if (index < 0 || index >= roles::kScreenCount)
+        return;
+    _selectedIndex = index;
+    _syncScreen();
+    _refreshSidebar(_sidebar);
+    if (_drawer->isOpen())
+        _refreshSidebar(_drawer->sidebar());
+}
+
+void MainShell::setSidebarHidden(bool hidden) {
+    if (hidden == _sidebarHidden)
+        return;
+    _sidebarHidden = hidden;
+    _applyLayoutClass();
+}
+
+bool MainShell::isDrawerOpen() const {
+    return _drawer->isOpen();
+}
+
+void MainShell::openDrawer() {
+    if (!_narrow)
+        return;                          // wide windows have the sidebar instead
+    _refreshSidebar(_drawer->sidebar()); // its clock is taken as it opens
+    _drawer->openDrawer();
+}
+
+void MainShell::closeDrawer() {
+    _drawer->closeDrawer();
+}
+
+void MainShell::resizeEvent(QResizeEvent* event) {
+    EngineView::resizeEvent(event);
+    _applyLayoutClass();
+}
+
+void MainShell::_applyLayoutClass() {
+    _narrow = width() < kNarrowWidth;
+    _compact = width() < kCompactWidth;
+    // A hidden sidebar stays hidden through narrow spells until the user brings it back.
+    const bool sidebarShown = !_narrow && !_sidebarHidden;
+    if (_sidebar->isHidden() == sidebarShown)
+        _sidebar->setVisible(sidebarShown);
+    _topBar->setLayoutClass(_narrow, _compact, _sidebarHidden);
+    if (!_narrow)
+        closeDrawer();
+}
+
+// ---- Global actions -----------------------------------------------------------------------------
+
+void MainShell::_copyAirportName() {
+    const AirportProfile& airport = engine().airport;
+    const QString text = airport.name + QStringLiteral(" (") + airport.iataCode + QLatin1Char(')');
+    QGuiApplication::clipboard()->setText(text);
+    showSnackBar(QStringLiteral("Copied: ") + text);
+}
+
+QCoro::Task<> MainShell::_signOut() {
+    QPointer<MainShell> self(this);
+    co_await engine().logout();
+    if (!self || !self->_isStillShown())
+        co_return;
+    showSnackBar(QStringLiteral("Logged out session successfully."));
+}
+
+bool MainShell::_isStillShown() const {
+    // logout clears the user at once, and the root replaces a shell without a user or demo
+    // at its next rebuild: such a shell counts as gone even when the stores answered first.
+    return !isHidden() && (engine().currentUser.has_value() || engine().isDemoMode);
 }
 
 } // namespace qel

@@ -118,11 +118,16 @@ void Badge::setSpec(const BadgeSpec& spec) {
 }
 
 void Badge::setText(const QString& text) {
+    // Screens set their badges on every refresh: an unchanged badge costs no relayout.
+    if (text == _spec.text)
+        return;
     _spec.text = text;
     changed();
 }
 
 void Badge::setColor(const QColor& color) {
+    if (color == _spec.color)
+        return;
     _spec.color = color;
     changed();
 }

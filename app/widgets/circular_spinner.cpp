@@ -1,4 +1,4 @@
-#include "root/circular_spinner.h"
+#include "widgets/circular_spinner.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -2,8 +2,10 @@
 
 #include "theme/app_theme.h"
 
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <utility>
 
@@ -13,11 +15,12 @@ namespace {
 
 class MaterialIconEngine : public QIconEngine {
 public:
-    MaterialIconEngine(QString name, QColor color) : _name(std::move(name)), _color(std::move(color)) {}
+    MaterialIconEngine(QString name, QColor color, IconStyle style)
+        : _name(std::move(name)), _color(std::move(color)), _style(style) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         const QColor color = mode == QIcon::Disabled ? QColor::fromRgba(AppTheme::kMutedText) : _color;
-        paintMaterialIcon(*painter, rect, _name, qMin(rect.width(), rect.height()), color);
+        paintMaterialIcon(*painter, rect, _name, qMin(rect.width(), rect.height()), color, _style);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -39,30 +42,48 @@ public:
         return pixmap;
     }
 
-    QIconEngine* clone() const override { return new MaterialIconEngine(_name, _color); }
+    QIconEngine* clone() const override { return new MaterialIconEngine(_name, _color, _style); }
     QString key() const override { return QStringLiteral("qel.material"); }
 
 private:
     QString _name;
     QColor _color;
+    IconStyle _style;
 };
 
 } // namespace
 
 void paintMaterialIcon(QPainter& painter, const QRectF& rect, const QString& name, int pixelSize,
-                       const QColor& color) {
+                       const QColor& color, IconStyle style) {
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(AppTheme::iconFont(qMax(1, pixelSize)));
+    const QFont font = AppTheme::iconFont(qMax(1, pixelSize));
+    painter.setFont(font);
     painter.setPen(color);
     // Ligatures are shaped left to right whatever the surrounding layout direction.
     painter.setLayoutDirection(Qt::LeftToRight);
-    painter.drawText(rect, Qt::AlignCenter, name);
+    if (style == IconStyle::Filled) {
+        painter.drawText(rect, Qt::AlignCenter, name);
+    } else {
+        // The contour of the shaped glyph (addText shapes the ligature like drawText does),
+        // centred the way drawText centres it.
+        QPainterPath glyph;
+        glyph.addText(0, 0, font, name);
+        const QFontMetricsF metrics(font);
+        const qreal width = metrics.horizontalAdvance(name);
+        const QPointF origin(rect.center().x() - width / 2,
+                             rect.center().y() - metrics.height() / 2 + metrics.ascent());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(color, qMax(1.0, pixelSize / 16.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(glyph.translated(origin));
+    }
     painter.restore();
 }
 
-QIcon materialIcon(const QString& name, const QColor& color) {
-    return QIcon(new MaterialIconEngine(name, color.isValid() ? color : QColor::fromRgba(AppTheme::kText)));
+QIcon materialIcon(const QString& name, const QColor& color, IconStyle style) {
+    return QIcon(
+        new MaterialIconEngine(name, color.isValid() ? color : QColor::fromRgba(AppTheme::kText), style));
 }
 
 QPixmap materialPixmap(const QString& name, int pixelSize, const QColor& color, qreal devicePixelRatio) {

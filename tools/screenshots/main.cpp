@@ -1,0 +1,186 @@
+// qel_screenshots: renders the sign-in screen and the shell off screen into PNG files, so
+// that anyone can look at them after a change (scripts/screenshots runs it).
+//
+//   QT_QPA_PLATFORM=offscreen qel_screenshots <output folder>
+//
+// The application runs as it does for the user (root, theme, demonstration data) on
+// in-memory stores, a fixed clock and a backend address that refuses connections, so the
+// pictures are the same on every run.
+
+#include "root/corvane_qel_app.h"
+#include "services/qel_engine.h"
+#include "theme/app_theme.h"
+#include "views/auth_view.h"
+#include "views/main_shell.h"
+#include "views/shell_top_bar.h"
+#include "widgets/snack_bar_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLocale>
+#include <QTextStream>
+#include <QVariant>
+
+#include <cstdio>
+#include <functional>
+
+using namespace qel;
+
+namespace {
+
+class MemoryPreferences final : public PreferencesStore {
+public:
+    std::optional<bool> getBool(const QString& key) override {
+        return _values.contains(key) ? std::optional<bool>(_values.value(key).toBool()) : std::nullopt;
+    }
+    std::optional<QString> getString(const QString& key) override {
+        return _values.contains(key) ? std::optional<QString>(_values.value(key).toString()) : std::nullopt;
+    }
+    bool contains(const QString& key) override { return _values.contains(key); }
+    void setBool(const QString& key, bool value) override { _values.insert(key, value); }
+    void setString(const QString& key, const QString& value) override { _values.insert(key, value); }
+    void remove(const QString& key) override { _values.remove(key); }
+
+private:
+    QHash<QString, QVariant> _values;
+};
+
+class MemorySecrets final : public SecretStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        if (!_values.contains(key))
+            co_return std::nullopt;
+        co_return _values.value(key);
+    }
+    QCoro::Task<> write(QString key, QString value) override {
+        _values.insert(key, value);
+        co_return;
+    }
+    QCoro::Task<> remove(QString key) override {
+        _values.remove(key);
+        co_return;
+    }
+
+private:
+    QHash<QString, QString> _values;
+};
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class Shooter {
+public:
+    explicit Shooter(QString folder) : _folder(std::move(folder)) {}
+
+    bool save(QWidget& window, const QString& name) {
+        // Let pending layout requests and deferred deletions run before the picture.
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        const QString path = QDir(_folder).filePath(name + QStringLiteral(".png"));
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(path));
+        return true;
+    }
+
+private:
+    QString _folder;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppTheme::install(application);
+
+    EngineServices services;
+    services.preferences = std::make_shared<MemoryPreferences>();
+    services.secrets = std::make_shared<MemorySecrets>();
+    services.backendUrl = QStringLiteral("http://127.0.0.1:1/backend/api");
+    const QDateTime fixedNow = QDateTime(QDate(2025, 3, 14), QTime(9, 41, 27), Qt::UTC);
+    services.clock = [fixedNow] { return fixedNow; };
+
+    CorvaneQelApp root(std::move(services));
+    root.resize(1280, 720);
+    root.show();
+    Shooter shooter(folder);
+    bool ok = true;
+    auto homeIs = [&root](CorvaneQelApp::HomeKind kind) {
+        return [&root, kind] { return root.homeKind() == kind; };
+    };
+
+    if (!waitFor(homeIs(CorvaneQelApp::HomeKind::SignIn))) {
+        std::fprintf(stderr, "the sign-in screen did not appear\n");
+        return 1;
+    }
+    auto* auth = qobject_cast<AuthScreen*>(root.homeView());
+    ok &= shooter.save(root, QStringLiteral("auth-sign-in-1280x720"));
+    auth->setRegisterMode(true);
+    ok &= shooter.save(root, QStringLiteral("auth-register-1280x720"));
+    root.resize(1280, 1100);
+    ok &= shooter.save(root, QStringLiteral("auth-register-1280x1100"));
+    root.resize(1280, 720);
+    auth->setRegisterMode(false);
+
+    root.engine().enterDemoMode();
+    if (!waitFor(homeIs(CorvaneQelApp::HomeKind::Shell))) {
+        std::fprintf(stderr, "the shell did not appear\n");
+        return 1;
+    }
+    auto* shell = qobject_cast<MainShell*>(root.homeView());
+    ok &= shooter.save(root, QStringLiteral("shell-demo-en-1280x720"));
+
+    // A signed-in user instead of the demo's anonymous operator.
+    root.engine().setUserRole(QStringLiteral("AOCC_DIRECTOR"));
+    waitFor([&] { return root.engine().currentUser.has_value(); });
+    QCoreApplication::processEvents();
+    ok &= shooter.save(root, QStringLiteral("shell-user-en-1280x720"));
+
+    root.engine().switchLanguage(QStringLiteral("ar"));
+    waitFor([&] { return shell->layoutDirection() == Qt::RightToLeft; });
+    ok &= shooter.save(root, QStringLiteral("shell-user-ar-1280x720"));
+    root.engine().setUserRole(QStringLiteral("SUPERADMIN"));
+    root.engine().switchLanguage(QStringLiteral("en"));
+    waitFor([&] { return shell->layoutDirection() == Qt::LeftToRight; });
+
+    root.resize(900, 720);
+    QCoreApplication::processEvents();
+    ok &= shooter.save(root, QStringLiteral("shell-narrow-900x720"));
+    shell->openDrawer();
+    ok &= shooter.save(root, QStringLiteral("shell-narrow-drawer-900x720"));
+    shell->closeDrawer();
+
+    root.resize(600, 720);
+    QCoreApplication::processEvents();
+    ok &= shooter.save(root, QStringLiteral("shell-compact-600x720"));
+
+    root.resize(1280, 720);
+    shell->setSidebarHidden(true);
+    ok &= shooter.save(root, QStringLiteral("shell-sidebar-hidden-1280x720"));
+    shell->setSidebarHidden(false);
+    shell->selectIndex(9);
+    shell->topBar()->airportChip()->click();
+    ok &= shooter.save(root, QStringLiteral("shell-copied-snack-bar-1280x720"));
+
+    return ok ? 0 : 1;
+}
