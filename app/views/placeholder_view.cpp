@@ -26,7 +26,9 @@ PlaceholderView::PlaceholderView(int screenIndex, QelEngine& engine, QWidget* pa
     refresh();
 }
 
-void PlaceholderView::refresh() { _title->setText(screenTitle(_screenIndex, engine().languageCode)); }
+void PlaceholderView::refresh() {
+    _title->setText(screenTitle(_screenIndex, engine().languageCode));
+}
 
 QString PlaceholderView::screenTitle(int screenIndex, const QString& languageCode) {
     switch (screenIndex) {
