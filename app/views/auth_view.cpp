@@ -37,37 +37,6 @@ constexpr int kFormWidth = 460;
 // Snack bar colours of the sign-in answers.
 constexpr QRgb kFailureBackground = 0xFFB71C1C; // red 900
 
-QColor rgba(QRgb value) {
-    return QColor::fromRgba(value);
-}
-
-QFont pixelFont(const QFont& base, int pixelSize, bool bold) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel* makePlainLabel(const QString& text, int pixelSize, bool bold, QRgb color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(pixelFont(label->font(), pixelSize, bold));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, rgba(color));
-    label->setPalette(p);
-    return label;
-}
-
-QWidget* makeRule(QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, rgba(AppTheme::kDivider));
-    line->setPalette(p);
-    return line;
-}
-
 // One of the two mode tabs: raised (white, blue text) when it is the current mode, flat
 // (grey text) otherwise.
 class ModeTab : public QAbstractButton {
@@ -260,7 +229,7 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     const Field country = makeField(QStringLiteral("Country"), QStringLiteral("countryField"),
                                     build::kPrefillCountry, _registrationFields);
     registration->addLayout(makePair(city.box, country.box));
-    registration->addWidget(makeRule(_registrationFields));
+    registration->addWidget(makeDivider(_registrationFields));
     auto* credentials = makePlainLabel(QStringLiteral("Administrator Credentials:"), 13, true,
                                        AppTheme::kText, _registrationFields);
     registration->addWidget(credentials);
@@ -322,11 +291,11 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     // 2.7 "OR" divider.
     auto* orRow = new QHBoxLayout;
     orRow->setSpacing(12);
-    orRow->addWidget(makeRule(card), 1);
+    orRow->addWidget(makeDivider(card), 1);
     auto* orLabel = makeLabel(QStringLiteral("OR"), TextRole::Caption, card);
     orLabel->setObjectName(QStringLiteral("orLabel"));
     orRow->addWidget(orLabel);
-    orRow->addWidget(makeRule(card), 1);
+    orRow->addWidget(makeDivider(card), 1);
     body->addLayout(orRow);
 
     // 2.8 The demonstration. Like the mode tabs it stays enabled while a request runs.

@@ -51,37 +51,6 @@ constexpr int kItemPadding = 14;
 constexpr int kItemGap = 12;
 constexpr int kColumnMargin = 12;
 
-QColor rgba(QRgb value) {
-    return QColor::fromRgba(value);
-}
-
-QFont pixelFont(const QFont& base, int pixelSize, bool bold) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel* makePlainLabel(const QString& text, int pixelSize, bool bold, QRgb color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(pixelFont(label->font(), pixelSize, bold));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, rgba(color));
-    label->setPalette(p);
-    return label;
-}
-
-QWidget* makeDivider(QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, rgba(AppTheme::kDivider));
-    line->setPalette(p);
-    return line;
-}
-
 } // namespace
 
 QString navLabel(int index, const QString& languageCode) {

@@ -1,4 +1,5 @@
 #include "views/shell_top_bar.h"
+#include "widgets/text.h"
 
 #include "localization/app_localizations.h"
 #include "theme/app_theme.h"
@@ -27,27 +28,6 @@ constexpr int kChipIconSize = 16;
 constexpr int kChipPadding = 12;
 constexpr int kChipGap = 6;
 constexpr int kChipHeight = 32;
-
-QColor rgba(QRgb value) {
-    return QColor::fromRgba(value);
-}
-
-QFont pixelFont(const QFont& base, int pixelSize, bool bold) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel* makePlainLabel(int pixelSize, bool bold, QRgb color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(pixelFont(label->font(), pixelSize, bold));
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, rgba(color));
-    label->setPalette(p);
-    return label;
-}
 
 void setVisibleIfChanged(QWidget* widget, bool visible) {
     if (widget->isHidden() == visible)
@@ -168,7 +148,7 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
     titles->addStretch();
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    _title = makePlainLabel(16, true, AppTheme::kText, this);
+    _title = makePlainLabel(QString(), 16, true, AppTheme::kText, this);
     _title->setObjectName(QStringLiteral("shellTitle"));
     titleRow->addWidget(_title);
     BadgeSpec pro;
@@ -181,7 +161,7 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
     titleRow->addWidget(_proBadge);
     titleRow->addStretch();
     titles->addLayout(titleRow);
-    _subtitle = makePlainLabel(11, false, AppTheme::kSlate, this);
+    _subtitle = makePlainLabel(QString(), 11, false, AppTheme::kSlate, this);
     _subtitle->setObjectName(QStringLiteral("shellSubtitle"));
     titles->addWidget(_subtitle);
     titles->addStretch();
@@ -204,10 +184,10 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
     clock->setContentsMargins(0, 0, 0, 0);
     clock->setSpacing(6);
     clock->addWidget(new IconLabel(QStringLiteral("schedule"), 16, slate, _clockBox));
-    _localClock = makePlainLabel(13, true, AppTheme::kText, _clockBox);
+    _localClock = makePlainLabel(QString(), 13, true, AppTheme::kText, _clockBox);
     _localClock->setObjectName(QStringLiteral("localClock"));
     clock->addWidget(_localClock);
-    _utcClock = makePlainLabel(12, false, AppTheme::kSlate, _clockBox);
+    _utcClock = makePlainLabel(QString(), 12, false, AppTheme::kSlate, _clockBox);
     _utcClock->setObjectName(QStringLiteral("utcClock"));
     clock->addWidget(_utcClock);
     row->addWidget(_clockBox);

@@ -40,4 +40,31 @@ QLabel* makeLabel(const QString& text, TextRole role, QWidget* parent) {
     return label;
 }
 
+QFont pixelFont(const QFont& base, int pixelSize, bool bold) {
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* makePlainLabel(const QString& text, int pixelSize, bool bold, QRgb color, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(pixelFont(label->font(), pixelSize, bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, rgba(color));
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* makeDivider(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, rgba(AppTheme::kDivider));
+    line->setPalette(palette);
+    return line;
+}
+
 } // namespace qel

@@ -2,6 +2,8 @@
 
 // Labels in the theme's text roles (QLabel[textRole=...] in the style sheet).
 
+#include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QString>
 
@@ -18,5 +20,17 @@ enum class TextRole {
 
 QLabel* makeLabel(const QString& text, TextRole role, QWidget* parent = nullptr);
 void setTextRole(QLabel* label, TextRole role);
+
+// A colour from a 0xAARRGGBB value.
+inline QColor rgba(QRgb value) { return QColor::fromRgba(value); }
+
+// `base` at `pixelSize` pixels, bold or not.
+QFont pixelFont(const QFont& base, int pixelSize, bool bold);
+
+// A plain-text label with its own size, weight and colour (for texts outside the text roles).
+QLabel* makePlainLabel(const QString& text, int pixelSize, bool bold, QRgb color, QWidget* parent);
+
+// A one-pixel horizontal rule in the divider colour.
+QWidget* makeDivider(QWidget* parent);
 
 } // namespace qel
