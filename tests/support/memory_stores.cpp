@@ -78,6 +78,14 @@ QCoro::Task<> MemorySecretStore::remove(QString key) {
     co_return;
 }
 
+EngineServices makeMemoryServices(std::shared_ptr<SecretStore> secrets) {
+    EngineServices services;
+    services.preferences = std::make_shared<MemoryPreferencesStore>();
+    services.secrets = std::move(secrets);
+    services.backendUrl = kUnreachableBackend;
+    return services;
+}
+
 TestEngine makeTestEngine(std::function<QDateTime()> clock, QString backendUrl) {
     TestEngine test;
     EngineServices services;

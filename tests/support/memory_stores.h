@@ -51,6 +51,10 @@ struct TestEngine {
     std::unique_ptr<QelEngine> engine;
 };
 
+// Engine services on fresh memory stores (or the given secret store), with a backend
+// address that refuses connections: for tests that build an engine through the root.
+EngineServices makeMemoryServices(std::shared_ptr<SecretStore> secrets = std::make_shared<MemorySecretStore>());
+
 // An engine on memory stores; `clock` defaults to the system clock, `backendUrl` to an
 // address that refuses connections.
 TestEngine makeTestEngine(std::function<QDateTime()> clock = {}, QString backendUrl = kUnreachableBackend);

@@ -105,14 +105,6 @@ public:
     }
 };
 
-EngineServices memoryServices(std::shared_ptr<SecretStore> secrets = std::make_shared<MemorySecretStore>()) {
-    EngineServices services;
-    services.preferences = std::make_shared<MemoryPreferencesStore>();
-    services.secrets = std::move(secrets);
-    services.backendUrl = kUnreachableBackend;
-    return services;
-}
-
 } // namespace
 
 class TestMainShell : public QObject {
@@ -600,7 +592,7 @@ void TestMainShell::userArea() {
 }
 
 void TestMainShell::exitDemoSignsOutWithoutMessage() {
-    CorvaneQelApp root(memoryServices());
+    CorvaneQelApp root(makeMemoryServices());
     root.resize(1280, 720);
     root.show();
     QTRY_COMPARE(root.homeKind(), CorvaneQelApp::HomeKind::SignIn);
@@ -619,7 +611,7 @@ void TestMainShell::exitDemoSignsOutWithoutMessage() {
 
 void TestMainShell::signOutMessageOnlyWhileTheShellStays() {
     auto secrets = std::make_shared<GatedRemovalSecretStore>();
-    CorvaneQelApp root(memoryServices(secrets));
+    CorvaneQelApp root(makeMemoryServices(secrets));
     root.resize(1280, 720);
     root.show();
     QTRY_COMPARE(root.homeKind(), CorvaneQelApp::HomeKind::SignIn);

@@ -43,14 +43,6 @@ public:
     QCoro::Task<> remove(QString) override { co_return; }
 };
 
-EngineServices memoryServices(std::shared_ptr<SecretStore> secrets = std::make_shared<MemorySecretStore>()) {
-    EngineServices services;
-    services.preferences = std::make_shared<MemoryPreferencesStore>();
-    services.secrets = std::move(secrets);
-    services.backendUrl = kUnreachableBackend;
-    return services;
-}
-
 } // namespace
 
 class TestRoot : public QObject {
@@ -63,7 +55,7 @@ private slots:
 };
 
 void TestRoot::loadingThenSignInThenShellThenSignIn() {
-    CorvaneQelApp root(memoryServices());
+    CorvaneQelApp root(makeMemoryServices());
     root.resize(1280, 720);
     root.show();
     QCOMPARE(root.homeKind(), CorvaneQelApp::HomeKind::Loading);
@@ -86,7 +78,7 @@ void TestRoot::loadingThenSignInThenShellThenSignIn() {
 
 void TestRoot::loadingStaysUntilTheStoreAnswers() {
     auto secrets = std::make_shared<GatedSecretStore>();
-    CorvaneQelApp root(memoryServices(secrets));
+    CorvaneQelApp root(makeMemoryServices(secrets));
     QSignalSpy rebuilt(&root, &CorvaneQelApp::rebuilt);
     // Engine changes during start-up rebuild the loading screen, nothing more.
     root.engine().switchLanguage(QStringLiteral("fr"));
@@ -99,7 +91,7 @@ void TestRoot::loadingStaysUntilTheStoreAnswers() {
 }
 
 void TestRoot::rebuildKeepsTheViewWhileItsKindStays() {
-    CorvaneQelApp root(memoryServices());
+    CorvaneQelApp root(makeMemoryServices());
     QTRY_COMPARE(root.homeKind(), CorvaneQelApp::HomeKind::SignIn);
     QWidget* signIn = root.homeView();
     QSignalSpy rebuilt(&root, &CorvaneQelApp::rebuilt);
