@@ -11,7 +11,7 @@
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
-#include "views/aodb_view.h"
+#include "views/aodb/aodb_view.h"
 #include "widgets/segmented_selector.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "root/corvane_qel_app.h"
 
 #include "root/loading_view.h"
-#include "views/auth_view.h"
 #include "views/engine_view.h"
-#include "views/main_shell.h"
+#include "views/shell/main_shell.h"
+#include "views/sign_in/auth_view.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QVBoxLayout>

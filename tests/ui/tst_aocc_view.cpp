@@ -5,7 +5,7 @@
 
 #include "localization/app_localizations.h"
 #include "theme/app_theme.h"
-#include "views/aocc_view.h"
+#include "views/aocc/aocc_view.h"
 #include "widgets/badge.h"
 #include "widgets/elided_label.h"
 #include "widgets/form_dialog.h"

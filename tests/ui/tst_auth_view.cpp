@@ -9,8 +9,8 @@
 #include "support/fixture_http_server.h"
 #include "support/gateway_fixture.h"
 #include "support/memory_stores.h"
-#include "views/auth_view.h"
-#include "views/main_shell.h"
+#include "views/shell/main_shell.h"
+#include "views/sign_in/auth_view.h"
 #include "widgets/circular_spinner.h"
 #include "widgets/snack_bar_host.h"
 

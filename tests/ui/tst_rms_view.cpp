@@ -6,8 +6,8 @@
 
 #include "localization/app_localizations.h"
 #include "theme/app_theme.h"
-#include "views/rms_tiles.h"
-#include "views/rms_view.h"
+#include "views/rms/rms_tiles.h"
+#include "views/rms/rms_view.h"
 #include "widgets/badge.h"
 #include "widgets/elided_label.h"
 #include "widgets/material_icon.h"

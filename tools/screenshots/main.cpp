@@ -10,9 +10,9 @@
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
-#include "views/auth_view.h"
-#include "views/main_shell.h"
-#include "views/shell_top_bar.h"
+#include "views/shell/main_shell.h"
+#include "views/shell/shell_top_bar.h"
+#include "views/sign_in/auth_view.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QApplication>

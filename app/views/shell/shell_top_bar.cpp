@@ -1,4 +1,4 @@
-#include "views/shell_top_bar.h"
+#include "views/shell/shell_top_bar.h"
 #include "widgets/text.h"
 
 #include "localization/app_localizations.h"

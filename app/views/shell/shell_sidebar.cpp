@@ -1,4 +1,4 @@
-#include "views/shell_sidebar.h"
+#include "views/shell/shell_sidebar.h"
 
 #include "localization/app_localizations.h"
 #include "theme/app_theme.h"

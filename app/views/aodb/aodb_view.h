@@ -6,7 +6,7 @@
 // place on every refresh: only the flights that changed are repainted and measured again.
 
 #include "models/models.h"
-#include "views/add_flight_dialog.h"
+#include "views/aodb/add_flight_dialog.h"
 #include "views/engine_view.h"
 #include "widgets/table_model.h"
 

@@ -1,11 +1,11 @@
-#include "views/main_shell.h"
+#include "views/shell/main_shell.h"
 
 #include "services/qel_engine.h"
 #include "services/roles.h"
-#include "views/screen_factory.h"
-#include "views/shell_drawer.h"
-#include "views/shell_sidebar.h"
-#include "views/shell_top_bar.h"
+#include "views/shell/screen_factory.h"
+#include "views/shell/shell_drawer.h"
+#include "views/shell/shell_sidebar.h"
+#include "views/shell/shell_top_bar.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QClipboard>

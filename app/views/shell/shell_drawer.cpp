@@ -1,6 +1,6 @@
-#include "views/shell_drawer.h"
+#include "views/shell/shell_drawer.h"
 
-#include "views/shell_sidebar.h"
+#include "views/shell/shell_sidebar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

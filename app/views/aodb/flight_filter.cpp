@@ -1,4 +1,4 @@
-#include "views/flight_filter.h"
+#include "views/aodb/flight_filter.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "views/placeholder_view.h"
+#include "views/shell/placeholder_view.h"
 
 #include "localization/app_localizations.h"
 #include "services/qel_engine.h"

@@ -1,4 +1,4 @@
-#include "views/aocc_view.h"
+#include "views/aocc/aocc_view.h"
 
 #include "localization/app_localizations.h"
 #include "services/qel_engine.h"

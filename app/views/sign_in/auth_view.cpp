@@ -1,4 +1,4 @@
-#include "views/auth_view.h"
+#include "views/sign_in/auth_view.h"
 
 #include "build_config.h"
 #include "localization/app_localizations.h"

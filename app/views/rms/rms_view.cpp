@@ -1,9 +1,9 @@
-#include "views/rms_view.h"
+#include "views/rms/rms_view.h"
 
 #include "localization/app_localizations.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
-#include "views/rms_tiles.h"
+#include "views/rms/rms_tiles.h"
 #include "widgets/material_icon.h"
 #include "widgets/reading_direction.h"
 #include "widgets/text.h"

@@ -1,7 +1,7 @@
-#include "views/add_flight_dialog.h"
+#include "views/aodb/add_flight_dialog.h"
 
 #include "services/qel_engine.h"
-#include "views/flight_filter.h"
+#include "views/aodb/flight_filter.h"
 
 namespace qel {
 

@@ -1,4 +1,4 @@
-#include "views/rms_tiles.h"
+#include "views/rms/rms_tiles.h"
 
 #include "theme/app_theme.h"
 #include "widgets/badge.h"

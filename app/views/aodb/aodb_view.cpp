@@ -1,10 +1,10 @@
-#include "views/aodb_view.h"
+#include "views/aodb/aodb_view.h"
 
 #include "localization/app_localizations.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
-#include "views/add_flight_dialog.h"
-#include "views/flight_filter.h"
+#include "views/aodb/add_flight_dialog.h"
+#include "views/aodb/flight_filter.h"
 #include "widgets/buttons.h"
 #include "widgets/card.h"
 #include "widgets/data_table.h"

@@ -1,9 +1,9 @@
-#include "views/screen_factory.h"
+#include "views/shell/screen_factory.h"
 
-#include "views/aocc_view.h"
-#include "views/aodb_view.h"
-#include "views/placeholder_view.h"
-#include "views/rms_view.h"
+#include "views/aocc/aocc_view.h"
+#include "views/aodb/aodb_view.h"
+#include "views/rms/rms_view.h"
+#include "views/shell/placeholder_view.h"
 
 namespace qel {
 
