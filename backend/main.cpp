@@ -1,7 +1,7 @@
 // qel-backend: the reference backend server of Corvane QEL. See README.md.
 
-#include "command_line.h"
-#include "commands.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

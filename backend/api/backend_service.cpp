@@ -1,0 +1,32 @@
+#include "api/backend_service.h"
+
+namespace qel::backend {
+
+BackendService::BackendService(SqliteDatabase& db, const ServiceSettings& settings)
+    : m_clock(settings.clock), m_accounts(db), m_records(db), m_hasher(settings.hashStrength),
+      m_sessions(m_accounts, m_clock, settings.tokenTtlSeconds),
+      m_auth(db, m_accounts, m_sessions, m_hasher, m_clock), m_data(m_records, m_sessions),
+      m_router(settings.basePath) {
+    using List = DataEndpoints::ListKey;
+    auto lists = [this](std::vector<List> keys) {
+        return [this, keys = std::move(keys)](const HttpRequest& request) {
+            return m_data.serve(request, keys);
+        };
+    };
+
+    m_router.add("POST", "/auth/login.php", [this](const HttpRequest& r) { return m_auth.login(r); });
+    m_router.add("POST", "/auth/register.php",
+                 [this](const HttpRequest& r) { return m_auth.registerAirport(r); });
+    m_router.add("GET", "/aodb/flights.php", lists({{"flights", &tables::flights(), true}}));
+    m_router.add("GET", "/rms/resources.php",
+                 lists({{"stands", &tables::stands()},
+                        {"gates", &tables::gates()},
+                        {"counters", &tables::counters()},
+                        {"carousels", &tables::carousels()}}));
+    m_router.add("GET", "/billing/invoices.php", lists({{"invoices", &tables::invoices()}}));
+    m_router.add("GET", "/brs/bags.php", lists({{"bags", &tables::bags()}}));
+    m_router.add("GET", "/fbo/movements.php", lists({{"movements", &tables::fboMovements()}}));
+    m_router.add("GET", "/ramp/dispatch.php", lists({{"tasks", &tables::rampTasks()}}));
+}
+
+} // namespace qel::backend

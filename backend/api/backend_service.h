@@ -1,0 +1,41 @@
+#pragma once
+
+// Puts the stores, the session rules and the endpoints together behind one HttpHandler.
+
+#include "api/api_router.h"
+#include "api/auth_endpoints.h"
+#include "api/data_endpoints.h"
+#include "common/server_clock.h"
+#include "security/password_hasher.h"
+#include "security/session_manager.h"
+#include "store/account_store.h"
+#include "store/record_store.h"
+
+namespace qel::backend {
+
+struct ServiceSettings {
+    QByteArray basePath = "/backend/api";
+    qint64 tokenTtlSeconds = 12 * 60 * 60;
+    HashStrength hashStrength = HashStrength::Interactive;
+    ServerClock clock;
+};
+
+class BackendService {
+public:
+    // The schema must already be applied to `db`.
+    BackendService(SqliteDatabase& db, const ServiceSettings& settings);
+
+    HttpHandler& handler() { return m_router; }
+
+private:
+    ServerClock m_clock;
+    AccountStore m_accounts;
+    RecordStore m_records;
+    PasswordHasher m_hasher;
+    SessionManager m_sessions;
+    AuthEndpoints m_auth;
+    DataEndpoints m_data;
+    ApiRouter m_router;
+};
+
+} // namespace qel::backend

@@ -1,0 +1,28 @@
+#pragma once
+
+// The fields of a registration, read from its JSON body and checked.
+
+#include "api/json_body.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace qel::backend {
+
+struct RegistrationRequest {
+    QString iataCode; // three letters, upper case
+    QString icaoCode; // empty or four letters, upper case
+    QString name;
+    QString city;
+    QString country;
+    QString username; // without surrounding blanks
+    QString email;
+    QString fullName; // the username when none is given
+    QString password;
+
+    // The request, or the message that tells the client what is wrong.
+    static std::variant<RegistrationRequest, QString> read(JsonBody& body);
+};
+
+} // namespace qel::backend

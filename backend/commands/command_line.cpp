@@ -1,0 +1,228 @@
+#include "commands/command_line.h"
+
+#include <QCommandLineParser>
+
+#ifndef QEL_DEFAULT_SEED_PASSWORD
+#error "QEL_DEFAULT_SEED_PASSWORD must be defined by the build (CMake cache variable QEL_PREFILL_PASSWORD)"
+#endif
+
+namespace qel::backend {
+
+namespace {
+
+constexpr quint16 kDefaultHttpPort = 8080;
+constexpr quint16 kDefaultHttpsPort = 8443;
+constexpr char kDefaultDatabase[] = "qel-backend.sqlite";
+
+const QCommandLineOption kDb{QStringLiteral("db"),
+                             QStringLiteral("SQLite database file (created when missing)."),
+                             QStringLiteral("FILE"), QString::fromLatin1(kDefaultDatabase)};
+const QCommandLineOption kFastHash{
+    QStringLiteral("fast-hash"),
+    QStringLiteral("Hash new passwords with the library's minimum limits instead of "
+                   "the interactive ones. For test databases only.")};
+
+struct ParseFailure {
+    QString message;
+};
+
+qint64 parseInteger(const QString& text, qint64 minimum, qint64 maximum, const QString& option) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < minimum || value > maximum)
+        throw ParseFailure{QStringLiteral("--%1 needs a whole number from %2 to %3, not \"%4\".")
+                               .arg(option)
+                               .arg(minimum)
+                               .arg(maximum)
+                               .arg(text)};
+    return value;
+}
+
+std::optional<quint16> parsePort(const QString& text, const QString& option) {
+    if (text == QLatin1String("off"))
+        return std::nullopt;
+    return quint16(parseInteger(text, 0, 65535, option));
+}
+
+QByteArray normalizedBasePath(const QString& text) {
+    QString path = text.trimmed();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (!path.isEmpty() && !path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    for (QChar c : path)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            throw ParseFailure{QStringLiteral("--base-path must be a plain URL path such as /backend/api.")};
+    return path.toLatin1();
+}
+
+// Parses `arguments` (program name first, command word removed) with the given options.
+bool parseOptions(QCommandLineParser& parser, const QStringList& arguments, CommandLineMessage* message) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    if (!parser.parse(arguments)) {
+        *message = {parser.errorText(), true};
+        return false;
+    }
+    if (parser.isSet(help)) {
+        *message = {parser.helpText(), false};
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *message = {QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().front()),
+                    true};
+        return false;
+    }
+    return true;
+}
+
+Command parseServe(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Runs the Corvane QEL reference backend server."));
+    const QCommandLineOption host{QStringLiteral("host"), QStringLiteral("Address to listen on."),
+                                  QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1")};
+    const QCommandLineOption httpPort{QStringLiteral("http-port"),
+                                      QStringLiteral("HTTP port; 0 picks a free one, \"off\" disables HTTP."),
+                                      QStringLiteral("PORT"), QString::number(kDefaultHttpPort)};
+    const QCommandLineOption httpsPort{
+        QStringLiteral("https-port"),
+        QStringLiteral(
+            "HTTPS port; 0 picks a free one, \"off\" disables HTTPS. Default: %1 when --cert and --key "
+            "are given, else off.")
+            .arg(kDefaultHttpsPort),
+        QStringLiteral("PORT")};
+    const QCommandLineOption cert{QStringLiteral("cert"), QStringLiteral("PEM certificate for HTTPS."),
+                                  QStringLiteral("FILE")};
+    const QCommandLineOption key{QStringLiteral("key"), QStringLiteral("PEM private key for HTTPS."),
+                                 QStringLiteral("FILE")};
+    const QCommandLineOption basePath{QStringLiteral("base-path"),
+                                      QStringLiteral("Path prefix of every endpoint."),
+                                      QStringLiteral("PATH"), QStringLiteral("/backend/api")};
+    const QCommandLineOption tokenTtl{
+        QStringLiteral("token-ttl"),
+        QStringLiteral("Lifetime of session tokens in seconds (default 43200 = 12 h)."),
+        QStringLiteral("SECONDS"), QStringLiteral("43200")};
+    const QCommandLineOption clockOffset{
+        QStringLiteral("clock-offset"),
+        QStringLiteral("Test hook: runs the server's clock this many seconds ahead "
+                       "(negative: behind)."),
+        QStringLiteral("SECONDS"), QStringLiteral("0")};
+    parser.addOptions(
+        {kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash});
+
+    CommandLineMessage message;
+    if (!parseOptions(parser, arguments, &message))
+        return message;
+
+    ServeOptions options;
+    options.databasePath = parser.value(kDb);
+    if (!options.address.setAddress(parser.value(host)))
+        throw ParseFailure{QStringLiteral("--host needs an IP address, not \"%1\".").arg(parser.value(host))};
+    options.httpPort = parsePort(parser.value(httpPort), httpPort.names().front());
+    options.certificatePath = parser.value(cert);
+    options.keyPath = parser.value(key);
+    const bool haveTls = !options.certificatePath.isEmpty() && !options.keyPath.isEmpty();
+    if (options.certificatePath.isEmpty() != options.keyPath.isEmpty())
+        throw ParseFailure{QStringLiteral("--cert and --key go together.")};
+    if (parser.isSet(httpsPort))
+        options.httpsPort = parsePort(parser.value(httpsPort), httpsPort.names().front());
+    else if (haveTls)
+        options.httpsPort = kDefaultHttpsPort;
+    if (options.httpsPort && !haveTls)
+        throw ParseFailure{QStringLiteral("HTTPS needs --cert and --key (see the make-cert command).")};
+    if (!options.httpPort && !options.httpsPort)
+        throw ParseFailure{QStringLiteral("Both HTTP and HTTPS are off; nothing to serve.")};
+    options.service.basePath = normalizedBasePath(parser.value(basePath));
+    options.service.tokenTtlSeconds =
+        parseInteger(parser.value(tokenTtl), 1, 366LL * 24 * 60 * 60, tokenTtl.names().front());
+    options.service.clock.offsetSeconds = parseInteger(parser.value(clockOffset), -100LL * 366 * 24 * 3600,
+                                                       100LL * 366 * 24 * 3600, clockOffset.names().front());
+    options.service.hashStrength = parser.isSet(kFastHash) ? HashStrength::Fast : HashStrength::Interactive;
+    return options;
+}
+
+Command parseSeed(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Loads the demonstration airport APT-DXB-9021 (Dubai) with its users and lists."));
+    const QCommandLineOption password{
+        QStringLiteral("admin-password"),
+        QStringLiteral("Password of every seeded user (default: the build setting QEL_PREFILL_PASSWORD)."),
+        QStringLiteral("PASSWORD"), QStringLiteral(QEL_DEFAULT_SEED_PASSWORD)};
+    const QCommandLineOption flights{QStringLiteral("synthetic-flights"),
+                                     QStringLiteral("Number of generated flights to add."),
+                                     QStringLiteral("N"), QStringLiteral("0")};
+    const QCommandLineOption bags{QStringLiteral("synthetic-bags"),
+                                  QStringLiteral("Number of generated bags to add."), QStringLiteral("N"),
+                                  QStringLiteral("0")};
+    const QCommandLineOption invoices{QStringLiteral("synthetic-invoices"),
+                                      QStringLiteral("Number of generated invoices to add."),
+                                      QStringLiteral("N"), QStringLiteral("0")};
+    const QCommandLineOption replace{
+        QStringLiteral("replace"),
+        QStringLiteral("Rebuild the demonstration airport if the database has it.")};
+    parser.addOptions({kDb, password, flights, bags, invoices, replace, kFastHash});
+
+    CommandLineMessage message;
+    if (!parseOptions(parser, arguments, &message))
+        return message;
+    if (!parser.isSet(kDb))
+        throw ParseFailure{QStringLiteral("seed needs --db FILE.")};
+
+    constexpr qint64 kMaxGenerated = 10'000'000;
+    SeedOptions options;
+    options.databasePath = parser.value(kDb);
+    options.request.adminPassword = parser.value(password);
+    if (options.request.adminPassword.isEmpty())
+        throw ParseFailure{QStringLiteral("--admin-password must not be empty.")};
+    options.request.syntheticFlights =
+        parseInteger(parser.value(flights), 0, kMaxGenerated, flights.names().front());
+    options.request.syntheticBags = parseInteger(parser.value(bags), 0, kMaxGenerated, bags.names().front());
+    options.request.syntheticInvoices =
+        parseInteger(parser.value(invoices), 0, kMaxGenerated, invoices.names().front());
+    options.request.replace = parser.isSet(replace);
+    options.hashStrength = parser.isSet(kFastHash) ? HashStrength::Fast : HashStrength::Interactive;
+    return options;
+}
+
+Command parseMakeCert(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Creates cert.pem and key.pem, a self-signed certificate for localhost and 127.0.0.1."));
+    const QCommandLineOption out{QStringLiteral("out"), QStringLiteral("Directory for cert.pem and key.pem."),
+                                 QStringLiteral("DIR")};
+    const QCommandLineOption force{QStringLiteral("force"), QStringLiteral("Replace existing files.")};
+    parser.addOptions({out, force});
+
+    CommandLineMessage message;
+    if (!parseOptions(parser, arguments, &message))
+        return message;
+    if (!parser.isSet(out))
+        throw ParseFailure{QStringLiteral("make-cert needs --out DIR.")};
+    return MakeCertOptions{parser.value(out), parser.isSet(force)};
+}
+
+} // namespace
+
+Command parseCommandLine(const QStringList& arguments) {
+    QStringList rest = arguments;
+    QString command = QStringLiteral("serve");
+    if (rest.size() > 1 && !rest.at(1).startsWith(QLatin1Char('-')))
+        command = rest.takeAt(1);
+    try {
+        if (command == QLatin1String("serve"))
+            return parseServe(rest);
+        if (command == QLatin1String("seed"))
+            return parseSeed(rest);
+        if (command == QLatin1String("make-cert"))
+            return parseMakeCert(rest);
+        return CommandLineMessage{
+            QStringLiteral("Unknown command \"%1\"; use serve, seed or make-cert (each takes --help).")
+                .arg(command),
+            true};
+    } catch (const ParseFailure& failure) {
+        return CommandLineMessage{failure.message, true};
+    }
+}
+
+} // namespace qel::backend
