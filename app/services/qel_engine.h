@@ -97,7 +97,7 @@ public:
     QList<ResourceCounter> counters;
     QList<ResourceCarousel> carousels;
     QList<TurnaroundMilestone> turnarounds;
-    QList<AoccIncident> incidents; // newest first
+    QList<AoccIncident> incidents;  // newest first
     QList<BillingInvoice> invoices; // newest first
     QList<BrsBag> bags;
     QList<FboMovement> fboMovements;
@@ -151,6 +151,15 @@ public:
     void reconcileBag(const QString& bagTag, const QString& uldContainer);
     void updateFboStatus(qint64 id, const QString& status, const OptionalText& fuelStatus = std::nullopt);
     void updateRampTaskStatus(qint64 id, const QString& status);
+    // Appends a VIP movement or a ramp task made by a screen and notifies. The record's id
+    // is replaced by one above the largest id in the list (1 for an empty list), so a later
+    // status change can never reach an older record that happens to share the id; the
+    // assigned id is returned.
+    qint64 addFboMovement(FboMovement movement);
+    qint64 addRampTask(RampServiceTask task);
+    // Sets the status of the first invoice with that number to "DISPATCHED" and notifies;
+    // an unknown number changes nothing and notifies nobody.
+    void markInvoiceDispatched(const QString& invoiceNumber);
     void logIncident(const QString& title, const QString& severity, const QString& location,
                      const QString& description);
     void generateInvoice(const QString& aircraftType, const QString& airlineCode, const QString& airlineName,

@@ -1,6 +1,9 @@
 #include "services/qel_engine.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <limits>
 
 // Operations on the operational lists. They work in memory only; a later data load may
 // replace the lists and with them every change made here.
@@ -18,6 +21,28 @@ template <typename Record> Record* findById(QList<Record>& list, qint64 id) {
     const auto found =
         std::find_if(list.begin(), list.end(), [id](const Record& record) { return record.id == id; });
     return found == list.end() ? nullptr : &*found;
+}
+
+// One above the largest id in `list`, 1 when it is empty. Ids from the backend need not be
+// 1..n, so the list length is no safe choice.
+template <typename Record> qint64 nextId(const QList<Record>& list) {
+    qint64 largest = 0;
+    for (const Record& record : list) {
+        largest = std::max(largest, record.id);
+    }
+    if (largest < std::numeric_limits<qint64>::max()) {
+        return largest + 1;
+    }
+    // Only reachable with hostile data: take the smallest positive id not in use instead.
+    QSet<qint64> used;
+    for (const Record& record : list) {
+        used.insert(record.id);
+    }
+    qint64 id = 1;
+    while (used.contains(id)) {
+        ++id;
+    }
+    return id;
 }
 
 qint64 clampPercent(qint64 value) {
@@ -166,6 +191,31 @@ void QelEngine::updateRampTaskStatus(qint64 id, const QString& status) {
         return;
     }
     task->status = status;
+    notifyListeners();
+}
+
+qint64 QelEngine::addFboMovement(FboMovement movement) {
+    movement.id = nextId(fboMovements);
+    fboMovements.append(std::move(movement));
+    notifyListeners();
+    return fboMovements.constLast().id;
+}
+
+qint64 QelEngine::addRampTask(RampServiceTask task) {
+    task.id = nextId(rampTasks);
+    rampTasks.append(std::move(task));
+    notifyListeners();
+    return rampTasks.constLast().id;
+}
+
+void QelEngine::markInvoiceDispatched(const QString& invoiceNumber) {
+    const auto found =
+        std::find_if(invoices.begin(), invoices.end(),
+                     [&invoiceNumber](const BillingInvoice& i) { return i.invoiceNumber == invoiceNumber; });
+    if (found == invoices.end()) {
+        return;
+    }
+    found->status = QStringLiteral("DISPATCHED");
     notifyListeners();
 }
 

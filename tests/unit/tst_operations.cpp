@@ -51,6 +51,9 @@ private slots:
     void updateFboStatus();
     void updateRampTaskStatus_data();
     void updateRampTaskStatus();
+    void addedRecordsGetAnUnusedId_data();
+    void addedRecordsGetAnUnusedId();
+    void markInvoiceDispatched();
 
     void logIncidentNumbersNewestFirst();
     void logIncidentTakesTheYearFromTheClock();
@@ -402,6 +405,91 @@ void TestOperations::updateRampTaskStatus() {
 }
 
 // ---- Incidents ---------------------------------------------------------------------------
+
+// New VIP movements and ramp tasks take one above the largest id present, so that a status
+// change for the new record can never reach an older one (backend ids need not be 1..n).
+void TestOperations::addedRecordsGetAnUnusedId_data() {
+    QTest::addColumn<QList<qint64>>("existingIds");
+    QTest::addColumn<qint64>("expectedId");
+
+    QTest::newRow("seed ids 1..n") << QList<qint64>{1, 2, 3} << qint64(4);
+    QTest::newRow("backend ids with gaps") << QList<qint64>{7, 2, 40} << qint64(41);
+    QTest::newRow("list length + 1 would collide") << QList<qint64>{2, 3} << qint64(4);
+    QTest::newRow("empty list") << QList<qint64>{} << qint64(1);
+    QTest::newRow("only negative ids") << QList<qint64>{-5, -1} << qint64(1);
+    QTest::newRow("largest id is the maximum")
+        << QList<qint64>{1, std::numeric_limits<qint64>::max(), 3} << qint64(2);
+}
+
+void TestOperations::addedRecordsGetAnUnusedId() {
+    QFETCH(QList<qint64>, existingIds);
+    QFETCH(qint64, expectedId);
+
+    {
+        Fixture f;
+        const FboMovement model = f.engine.fboMovements.first();
+        f.engine.fboMovements.clear();
+        for (qint64 id : existingIds) {
+            FboMovement m = model;
+            m.id = id;
+            f.engine.fboMovements.append(m);
+        }
+        FboMovement added = model;
+        added.id = 0;
+        added.tailNumber = QStringLiteral("VP-CAL");
+        added.status = QStringLiteral("SCHEDULED");
+        QCOMPARE(f.engine.addFboMovement(added), expectedId);
+        QCOMPARE(f.changed.count(), 1);
+        QCOMPARE(f.engine.fboMovements.size(), existingIds.size() + 1);
+        QCOMPARE(f.engine.fboMovements.last().id, expectedId);
+        QCOMPARE(f.engine.fboMovements.last().tailNumber, QStringLiteral("VP-CAL"));
+
+        // A status change by the new id reaches the new movement and nothing else.
+        f.engine.updateFboStatus(expectedId, QStringLiteral("ON_STAND"));
+        QCOMPARE(f.engine.fboMovements.last().status, QStringLiteral("ON_STAND"));
+        for (qsizetype i = 0; i + 1 < f.engine.fboMovements.size(); ++i)
+            QCOMPARE(f.engine.fboMovements.at(i).status, model.status);
+    }
+    {
+        Fixture f;
+        const RampServiceTask model = f.engine.rampTasks.first();
+        f.engine.rampTasks.clear();
+        for (qint64 id : existingIds) {
+            RampServiceTask t = model;
+            t.id = id;
+            f.engine.rampTasks.append(t);
+        }
+        RampServiceTask added = model;
+        added.id = 999;
+        added.serviceType = QStringLiteral("CATERING");
+        added.status = QStringLiteral("PENDING");
+        QCOMPARE(f.engine.addRampTask(added), expectedId);
+        QCOMPARE(f.changed.count(), 1);
+        QCOMPARE(f.engine.rampTasks.last().id, expectedId);
+        QCOMPARE(f.engine.rampTasks.last().serviceType, QStringLiteral("CATERING"));
+
+        f.engine.updateRampTaskStatus(expectedId, QStringLiteral("IN_PROGRESS"));
+        QCOMPARE(f.engine.rampTasks.last().status, QStringLiteral("IN_PROGRESS"));
+        for (qsizetype i = 0; i + 1 < f.engine.rampTasks.size(); ++i)
+            QCOMPARE(f.engine.rampTasks.at(i).status, model.status);
+    }
+}
+
+void TestOperations::markInvoiceDispatched() {
+    Fixture f;
+    const QList<BillingInvoice> before = f.engine.invoices;
+
+    f.engine.markInvoiceDispatched(QStringLiteral("INV-DXB-2026-9999"));
+    QCOMPARE(f.changed.count(), 0);
+    QCOMPARE(f.engine.invoices, before);
+
+    // The paid invoice in the middle of the seed list.
+    f.engine.markInvoiceDispatched(QStringLiteral("INV-DXB-2026-1048"));
+    QCOMPARE(f.changed.count(), 1);
+    QCOMPARE(f.engine.invoices.at(1).status, QStringLiteral("DISPATCHED"));
+    QCOMPARE(f.engine.invoices.at(0), before.at(0));
+    QCOMPARE(f.engine.invoices.at(2), before.at(2));
+}
 
 void TestOperations::logIncidentNumbersNewestFirst() {
     Fixture f;
