@@ -1,5 +1,7 @@
 #include "services/qel_engine.h"
 
+#include "build_config.h"
+
 // Role and user operations. They act on the engine's memory only: no password is asked
 // for, nothing is sent to the backend and nothing is persisted. Roles are stored in upper
 // case.
@@ -8,9 +10,9 @@ namespace qel {
 
 namespace {
 
-// The one address every simulated operator carries; the domain is reserved and never
-// delivers mail.
-const QString kSimulatedUserEmail = QStringLiteral("simulated.operator@corvane-qel.example");
+// The one address every simulated operator carries (a build setting; the default's domain is
+// reserved and never delivers mail).
+const QString kSimulatedUserEmail = QString::fromUtf8(build::kSimulatedUserEmail);
 constexpr qint64 kSimulatedUserId = 999;
 
 } // namespace

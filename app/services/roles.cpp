@@ -20,16 +20,29 @@ constexpr quint16 screenSet(std::initializer_list<int> indices) {
 constexpr quint16 kAllScreens = (1u << kScreenCount) - 1;
 
 constexpr std::array<ScreenDefinition, kScreenCount> kScreens{{
-    {kAocc, L1("AOCC"), L1()},
-    {kAodb, L1("AODB"), L1()},
-    {kRms, L1("RMS"), L1()},
-    {kFids, L1("FIDS"), L1("FIDS_FULLSCREEN")},
-    {kAcdm, L1("ACDM"), L1()},
-    {kBilling, L1("BILLING"), L1()},
-    {kBrs, L1("BRS"), L1()},
-    {kFbo, L1("FBO"), L1()},
-    {kRamp, L1("RAMP"), L1()},
-    {kSettings, L1("SETTINGS"), L1()},
+    {kAocc, L1("AOCC"), L1(), L1("AOCC Nerve Center")},
+    {kAodb, L1("AODB"), L1(), L1("AODB Flight Ops")},
+    {kRms, L1("RMS"), L1(), L1("RMS Asset Manager")},
+    {kFids, L1("FIDS"), L1("FIDS_FULLSCREEN"), L1("FIDS Digital Signage")},
+    {kAcdm, L1("ACDM"), L1(), L1("A-CDM Turnaround")},
+    {kBilling, L1("BILLING"), L1(), L1("Commercial & Billing")},
+    {kBrs, L1("BRS"), L1(), L1("BRS Baggage 753")},
+    {kFbo, L1("FBO"), L1(), L1("FBO VIP Terminal")},
+    {kRamp, L1("RAMP"), L1(), L1("Ramp GSE Fleet")},
+    {kSettings, L1("SETTINGS"), L1(), L1("System Settings")},
+}};
+
+constexpr std::array<StartupChoice, 10> kStartupChoices{{
+    {L1("AOCC"), L1("AOCC - Airport Operations Command Center")},
+    {L1("AODB"), L1("AODB - Flight Operations & Schedules")},
+    {L1("RMS"), L1("RMS - Resource Management (Stands & Gates)")},
+    {L1("FIDS"), L1("FIDS - Flight Information Display Board")},
+    {L1("FIDS_FULLSCREEN"), L1("FIDS - Fullscreen TV Kiosk Mode (Smart TV / Concourse)")},
+    {L1("ACDM"), L1("A-CDM - Collaborative Decision Making")},
+    {L1("BILLING"), L1("Billing - Aeronautical Invoicing & Tariff")},
+    {L1("BRS"), L1("BRS - Baggage Reconciliation (IATA 753)")},
+    {L1("FBO"), L1("FBO - Executive VIP Terminal Handling")},
+    {L1("RAMP"), L1("Ramp - GSE Fleet & Ground Handling")},
 }};
 
 constexpr L1 kFullAccess("All 10 Modules (Full Access)");
@@ -56,10 +69,19 @@ constexpr std::array<RoleDefinition, 11> kRoles{{
      L1("FIDS Display Board (1)")},
 }};
 
-constexpr std::array<L1, 8> kOfferedRoles{
-    L1("SUPERADMIN"), L1("AOCC_DIRECTOR"),   L1("OPERATOR"),    L1("RAMP_OFFICER"),
-    L1("BRS_AGENT"),  L1("BILLING_OFFICER"), L1("FBO_MANAGER"), L1("FIDS_KIOSK"),
-};
+constexpr std::array<OfferedRole, 8> kOfferedRoles{{
+    {L1("SUPERADMIN"), L1("Superadmin (All)"), L1("Superadmin / Director"), L1("Superadmin (Full Access)")},
+    {L1("AOCC_DIRECTOR"), L1("AOCC Chief"), L1("AOCC Chief"), L1("AOCC Director (Operations Chief)")},
+    {L1("OPERATOR"), L1("Flight Ops"), L1("Flight Ops"), L1("Flight Operator (Flight Ops & AOCC)")},
+    {L1("RAMP_OFFICER"), L1("Ramp Officer"), L1("Ramp Officer"),
+     L1("Ramp Officer (Airside Turnaround & GSE)")},
+    {L1("BRS_AGENT"), L1("BRS Baggage"), L1("BRS Baggage"), L1("BRS Agent (Baggage 753 Scan)")},
+    {L1("BILLING_OFFICER"), L1("Billing & Tariff"), L1("Billing & Finance"),
+     L1("Billing Officer (Finance & Tariffs)")},
+    {L1("FBO_MANAGER"), L1("FBO VIP"), L1("FBO VIP Lounge"), L1("FBO Manager (VIP Jet Lounge)")},
+    {L1("FIDS_KIOSK"), L1("FIDS Display Kiosk"), L1("FIDS Public Display"),
+     L1("FIDS Kiosk (Concourse Display)")},
+}};
 
 } // namespace
 
@@ -71,8 +93,12 @@ std::span<const RoleDefinition> roleTable() {
     return kRoles;
 }
 
-std::span<const QLatin1StringView> offeredRoles() {
+std::span<const OfferedRole> offeredRoles() {
     return kOfferedRoles;
+}
+
+std::span<const StartupChoice> startupChoices() {
+    return kStartupChoices;
 }
 
 const RoleDefinition* findRole(const QString& role) {

@@ -38,6 +38,13 @@ struct ScreenDefinition {
     int index;
     QLatin1StringView startupName;          // the name the settings screen stores for it
     QLatin1StringView alternateStartupName; // a second name that selects it, or empty
+    QLatin1StringView moduleName;           // its row in the permissions matrix
+};
+
+// One entry of the default startup screen choice: the name stored and the text shown.
+struct StartupChoice {
+    QLatin1StringView name;
+    QLatin1StringView text;
 };
 
 struct RoleDefinition {
@@ -60,9 +67,21 @@ inline constexpr QLatin1StringView kCustomRoleSummary("Custom Matrix");
 std::span<const ScreenDefinition> screens();
 // The eleven known role words with their screen sets and how they are shown.
 std::span<const RoleDefinition> roleTable();
+// How the settings screen offers a role: the label of its chip in the role simulator, the
+// heading of its column in the permissions matrix, and its entry in the add-user dialog.
+struct OfferedRole {
+    QLatin1StringView word;
+    QLatin1StringView chipLabel;
+    QLatin1StringView matrixLabel;
+    QLatin1StringView accountLabel;
+};
+
 // The eight roles the settings screen offers (role chips, add-user dialog, matrix columns),
-// in the order it shows them.
-std::span<const QLatin1StringView> offeredRoles();
+// in the order it shows them. Each is a word of roleTable().
+std::span<const OfferedRole> offeredRoles();
+// The default startup screen choices in the order they are offered; every name selects a
+// screen through screenNameToIndex (both FIDS names select the board).
+std::span<const StartupChoice> startupChoices();
 
 // The table entry of `role` (matched in upper case), or nullptr for a role outside the table.
 const RoleDefinition* findRole(const QString& role);

@@ -8,14 +8,49 @@
 
 namespace qel {
 
+namespace {
+
+// A button reads "&" as the mark of a keyboard shortcut; chip labels ("Billing & Tariff") mean
+// the character itself.
+QString literalButtonText(QString text) {
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
 ChoiceChip::ChoiceChip(const QString& text, const QString& icon, QWidget* parent)
-    : QPushButton(text, parent) {
+    : QPushButton(literalButtonText(text), parent) {
     setProperty("chip", true);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty()) {
         setIcon(materialIcon(icon, QColor::fromRgba(AppTheme::kLabel)));
         setIconSize(QSize(16, 16));
+    }
+}
+
+void ChoiceChip::setAccentColor(const QColor& accent) {
+    const bool first = !_accent.isValid();
+    _accent = accent;
+    // A widget's own style sheet wins over the application's chip rule.
+    setStyleSheet(QStringLiteral("QPushButton { background: #ffffff; color: %1; border: 1px solid %2; }"
+                                 "QPushButton:hover { background: %3; }"
+                                 "QPushButton:checked { background: %4; color: #ffffff; border: 1px solid %4;"
+                                 " font-weight: 700; }")
+                      .arg(QColor::fromRgba(AppTheme::kText).name(),
+                           QColor::fromRgba(AppTheme::kCardBorder).name(),
+                           QColor::fromRgba(AppTheme::kFieldFill).name(), accent.name()));
+    if (first)
+        connect(this, &QPushButton::toggled, this, &ChoiceChip::updateCheckMark);
+    updateCheckMark();
+}
+
+void ChoiceChip::updateCheckMark() {
+    if (isChecked()) {
+        setIcon(materialIcon(QStringLiteral("check"), Qt::white));
+        setIconSize(QSize(16, 16));
+    } else {
+        setIcon(QIcon());
     }
 }
 
@@ -36,6 +71,8 @@ ChipGroup::ChipGroup(const QList<ChipOption>& options, const QString& selectedVa
         _selected = _options[id].value;
         emit selectionChanged(_selected);
     });
+    connect(_group, &QButtonGroup::idClicked, this,
+            [this](int id) { emit optionClicked(_options[id].value); });
 }
 
 QString ChipGroup::selectedValue() const {
@@ -68,7 +105,7 @@ void ChipGroup::setSelectedValue(const QString& value) {
 
 void ChipGroup::setOptionLabel(const QString& value, const QString& label) {
     if (ChoiceChip* target = chip(value))
-        target->setText(label);
+        target->setText(literalButtonText(label));
 }
 
 } // namespace qel

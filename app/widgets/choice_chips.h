@@ -2,6 +2,7 @@
 
 // Choice chips: rounded checkable buttons, one selected at a time within a ChipGroup.
 
+#include <QColor>
 #include <QList>
 #include <QPushButton>
 #include <QString>
@@ -17,7 +18,19 @@ class ChoiceChip : public QPushButton {
     Q_OBJECT
 
 public:
+    // `text` is shown as it stands ("&" included, it marks no shortcut).
     explicit ChoiceChip(const QString& text, const QString& icon = {}, QWidget* parent = nullptr);
+
+    // Colours the chip after `accent` instead of the theme's primary colour: selected, it is
+    // filled with the accent, with a white bold label and a white check mark; otherwise it is
+    // white with a dark label and a light grey border.
+    void setAccentColor(const QColor& accent);
+    QColor accentColor() const { return _accent; }
+
+private:
+    void updateCheckMark();
+
+    QColor _accent;
 };
 
 struct ChipOption {
@@ -44,6 +57,8 @@ public:
 
 signals:
     void selectionChanged(const QString& value);
+    // A chip was clicked, whether it was selected already or not.
+    void optionClicked(const QString& value);
 
 private:
     QList<ChipOption> _options;

@@ -1,9 +1,11 @@
 #include "widgets/data_table.h"
 
 #include "widgets/table_delegate.h"
+#include "widgets/text.h"
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <numeric>
@@ -24,6 +26,39 @@ protected:
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         option->textAlignment = QStyle::visualAlignment(layoutDirection(), option->textAlignment);
     }
+
+    // The style sheet's heading colour overrides a model's colour when the style draws the
+    // label, so a heading with a colour of its own (ForegroundRole) is written here instead.
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        const QVariant foreground =
+            model() ? model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole) : QVariant();
+        const QColor color = foreground.value<QColor>();
+        if (!rect.isValid() || !color.isValid()) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QString text = option.text;
+        option.text.clear();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+
+        painter->save();
+        // The style sheet style leaves the painter clipped to nothing after drawing a section.
+        painter->setClipRect(rect, Qt::ReplaceClip);
+        // As the theme's heading: 13 px bold, 12 px in from the sides.
+        painter->setFont(pixelFont(font(), 13, true));
+        painter->setPen(color);
+        const QRect area = rect.adjusted(kHeadingPadding, 0, -kHeadingPadding, 0);
+        painter->drawText(area, static_cast<int>(option.textAlignment) | Qt::TextSingleLine,
+                          painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
+        painter->restore();
+    }
+
+private:
+    static constexpr int kHeadingPadding = 12;
 };
 
 } // namespace
@@ -89,10 +124,15 @@ void DataTable::updateHeight() {
         return;
     }
     const int rows = model() ? model()->rowCount() : 0;
-    const int scrollBar = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+    // The horizontal scroll bar takes room under the rows whenever the columns are wider than
+    // the view; it comes and goes with the width, so this is decided from the widths (also
+    // while the table is not shown yet).
+    const bool scrolls = horizontalHeader()->length() > width() - 2 * frameWidth();
+    const int scrollBar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
     const int height = horizontalHeader()->sizeHint().height() + rows * TableDelegate::kRowHeight +
                        2 * frameWidth() + scrollBar;
-    setFixedHeight(height);
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
 }
 
 int DataTable::measureCell(const QStyleOptionViewItem& option, int row, int column) const {
@@ -176,6 +216,8 @@ void DataTable::applyWidths() {
     for (int c = 0; c < columns; ++c)
         horizontalHeader()->resizeSection(c, widths[c]);
     _fitting = false;
+    if (_growToContents)
+        updateHeight();
 }
 
 void DataTable::resizeEvent(QResizeEvent* event) {

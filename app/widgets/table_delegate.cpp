@@ -19,6 +19,10 @@ constexpr int kButtonHeight = 30;
 constexpr int kIconButtonSize = 32;
 constexpr int kButtonGap = 6;
 constexpr int kButtonIconSize = 16;
+constexpr int kAvatarSize = 32;
+constexpr int kAvatarGap = 10;
+constexpr int kSubtitlePixelSize = 12;
+constexpr int kLineGap = 2;
 
 constexpr int kBodyWidthCacheLimit = 20'000;
 // Advances are rounded, and eliding compares exact widths: a little slack keeps fitted texts whole.
@@ -33,6 +37,40 @@ QFont makeCellFont(const QFont& base, bool bold, bool monospace) {
 
 QFont buttonFont(const QFont& base) {
     return makeCellFont(base, true, false);
+}
+
+QFont subtitleFont(const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(kSubtitlePixelSize);
+    font.setBold(false);
+    return font;
+}
+
+// Width of a cell's second line; only a few tables have one, so it is not cached.
+int subtitleWidth(const CellContent& content, const QFont& base) {
+    if (content.subtitle.isEmpty())
+        return 0;
+    return QFontMetrics(subtitleFont(base)).horizontalAdvance(content.subtitle) + kTextSlack;
+}
+
+int avatarWidth(const CellContent& content) {
+    return content.avatar.isEmpty() ? 0 : kAvatarSize + kAvatarGap;
+}
+
+// A letter on a tinted circle, in the colour.
+void paintAvatar(QPainter& painter, const QRect& rect, const QString& letter, const QColor& color,
+                 const QFont& base) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::withOpacity(color, 0.15));
+    painter.drawEllipse(rect);
+    QFont font = base;
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, letter);
+    painter.restore();
 }
 
 BadgeSpec badgeFor(const CellContent& content) {
@@ -177,10 +215,24 @@ void TableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QSize body = bodySize(content, option.font);
     const QSize badgeExtent = content.badge ? body : QSize();
     const int iconWidth = content.icon.isEmpty() ? 0 : kIconSize + kIconGap;
-    const int bodyWidth = body.width();
+    const int leadWidth = avatarWidth(content) + iconWidth;
+    const int bodyWidth = qMax(body.width(), subtitleWidth(content, option.font));
     const QRect block =
-        placeHorizontally(area, qMin(area.width(), iconWidth + bodyWidth), content.alignment, direction);
+        placeHorizontally(area, qMin(area.width(), leadWidth + bodyWidth), content.alignment, direction);
     area = block;
+
+    if (!content.avatar.isEmpty()) {
+        const int top = area.top() + (area.height() - kAvatarSize) / 2;
+        const QRect circle = rtl ? QRect(area.right() + 1 - kAvatarSize, top, kAvatarSize, kAvatarSize)
+                                 : QRect(area.left(), top, kAvatarSize, kAvatarSize);
+        const QColor color =
+            content.iconColor.isValid() ? content.iconColor : QColor::fromRgba(AppTheme::kPrimary);
+        paintAvatar(*painter, circle, content.avatar, color, option.font);
+        if (rtl)
+            area.setRight(area.right() - kAvatarSize - kAvatarGap);
+        else
+            area.setLeft(area.left() + kAvatarSize + kAvatarGap);
+    }
 
     if (!content.icon.isEmpty()) {
         const QRect iconRect = rtl ? QRect(area.right() + 1 - kIconSize, area.top(), kIconSize, area.height())
@@ -203,14 +255,28 @@ void TableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             QRect(x, area.top() + (area.height() - badgeExtent.height()) / 2, width, badgeExtent.height()),
             badge, option.font, direction);
     } else {
+        const int flags =
+            static_cast<int>(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
+            Qt::TextSingleLine;
+        QRect textArea = area;
+        if (!content.subtitle.isEmpty()) {
+            // Two lines centred together: the text, and the subtitle under it.
+            const QFont small = subtitleFont(option.font);
+            const QFontMetrics smallMetrics(small);
+            const int total = cell.metrics.height() + kLineGap + smallMetrics.height();
+            const int top = area.top() + (area.height() - total) / 2;
+            textArea = QRect(area.left(), top, area.width(), cell.metrics.height());
+            const QRect subtitleArea(area.left(), textArea.bottom() + 1 + kLineGap, area.width(),
+                                     smallMetrics.height());
+            painter->setFont(small);
+            painter->setPen(QColor::fromRgba(AppTheme::kLabel));
+            painter->drawText(subtitleArea, flags,
+                              smallMetrics.elidedText(content.subtitle, Qt::ElideRight, area.width()));
+        }
         painter->setFont(cell.font);
         painter->setPen(content.color.isValid() ? content.color : QColor::fromRgba(AppTheme::kText));
-        const QString text = cell.metrics.elidedText(content.text, Qt::ElideRight, area.width());
-        painter->drawText(
-            area,
-            static_cast<int>(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
-                Qt::TextSingleLine,
-            text);
+        const QString text = cell.metrics.elidedText(content.text, Qt::ElideRight, textArea.width());
+        painter->drawText(textArea, flags, text);
     }
     painter->restore();
 }
@@ -228,7 +294,8 @@ QSize TableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     } else {
         if (!content.icon.isEmpty())
             width += kIconSize + kIconGap;
-        width += bodySize(content, option.font).width();
+        width += avatarWidth(content);
+        width += qMax(bodySize(content, option.font).width(), subtitleWidth(content, option.font));
     }
     return {width, kRowHeight};
 }

@@ -56,6 +56,10 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         return QVariant::fromValue(_columns[section].alignment);
     case MinimumWidthRole:
         return _columns[section].minWidth;
+    case Qt::ForegroundRole: {
+        const QColor color = _columns[section].headingColor;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
     default:
         return {};
     }
@@ -74,6 +78,10 @@ void TableModel::setHeading(int column, const QString& heading) {
 
 QString TableModel::heading(int column) const {
     return column >= 0 && column < _columns.size() ? _columns[column].heading : QString();
+}
+
+QColor TableModel::headingColor(int column) const {
+    return column >= 0 && column < _columns.size() ? _columns[column].headingColor : QColor();
 }
 
 int TableModel::minimumWidth(int column) const {

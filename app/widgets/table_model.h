@@ -77,6 +77,8 @@ struct CellContent {
     bool monospace = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString toolTip;
+    QString subtitle; // a second, smaller grey line under the text
+    QString avatar;   // a letter in a circle before the text, in iconColor on a tint of it
 };
 
 // One column of a table of T.
@@ -96,6 +98,9 @@ template <typename T> struct ColumnSpec {
     bool bold = false;
     bool monospace = false;
     std::function<QString(const T&)> toolTip = {};
+    std::function<QString(const T&)> subtitle = {}; // second line under the text
+    std::function<QString(const T&)> avatar = {};   // letter in a circle (iconColor) before the text
+    QColor headingColor = {};                       // heading text colour; invalid: the theme's
 };
 
 // The type-free part of the model: headings, roles and action dispatch.
@@ -124,6 +129,8 @@ public:
 
     void setHeading(int column, const QString& heading);
     QString heading(int column) const;
+    // Header ForegroundRole; invalid for the theme's heading colour.
+    QColor headingColor(int column) const;
     int minimumWidth(int column) const;
 
 protected:
@@ -131,6 +138,7 @@ protected:
         QString heading;
         int minWidth = 0;
         Qt::Alignment alignment;
+        QColor headingColor;
     };
     // Replaces the column descriptions; call inside a model reset.
     void setColumnInfo(QList<ColumnInfo> columns) { _columns = std::move(columns); }
@@ -153,7 +161,7 @@ public:
         _specs = std::move(columns);
         QList<ColumnInfo> info;
         for (const ColumnSpec<T>& spec : _specs)
-            info.append({spec.heading, spec.minWidth, spec.alignment});
+            info.append({spec.heading, spec.minWidth, spec.alignment, spec.headingColor});
         setColumnInfo(std::move(info));
         endResetModel();
     }
@@ -225,6 +233,10 @@ public:
         content.alignment = spec.alignment;
         if (spec.toolTip)
             content.toolTip = spec.toolTip(record);
+        if (spec.subtitle)
+            content.subtitle = spec.subtitle(record);
+        if (spec.avatar)
+            content.avatar = spec.avatar(record);
         return content;
     }
 

@@ -1,11 +1,13 @@
 // The role table (screen sets, display names, colours, summaries, startup names) and the
 // engine's role and user operations.
 
+#include "build_config.h"
 #include "services/qel_engine.h"
 #include "services/roles.h"
 #include "support/memory_stores.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,6 +16,9 @@
 using namespace qel;
 
 namespace {
+
+// The address every simulated operator carries, a build setting.
+const QString kSimulatedEmail = QString::fromUtf8(build::kSimulatedUserEmail);
 
 struct Fixture {
     test::TestEngine test = test::makeTestEngine();
@@ -35,6 +40,7 @@ private slots:
     void screenNameToIndex_data();
     void screenNameToIndex();
     void offeredRolesInOrder();
+    void startupChoicesSelectTheirScreens();
 
     void userRoleWithoutUser();
     void setUserRole_data();
@@ -200,12 +206,27 @@ void TestRoles::screenNameToIndex() {
 
 void TestRoles::offeredRolesInOrder() {
     QStringList words;
-    for (const QLatin1StringView word : roles::offeredRoles()) {
-        words.append(QString(word));
-        QVERIFY2(roles::findRole(QString(word)) != nullptr, qPrintable(QString(word)));
+    for (const roles::OfferedRole& role : roles::offeredRoles()) {
+        words.append(QString(role.word));
+        QVERIFY2(roles::findRole(QString(role.word)) != nullptr, qPrintable(QString(role.word)));
+        QVERIFY(!role.chipLabel.isEmpty() && !role.matrixLabel.isEmpty() && !role.accountLabel.isEmpty());
     }
     QCOMPARE(words, (QStringList{"SUPERADMIN", "AOCC_DIRECTOR", "OPERATOR", "RAMP_OFFICER", "BRS_AGENT",
                                  "BILLING_OFFICER", "FBO_MANAGER", "FIDS_KIOSK"}));
+}
+
+// Every startup choice selects the screen its text names, and no two choices store one name.
+void TestRoles::startupChoicesSelectTheirScreens() {
+    const QList<int> expected{0, 1, 2, 3, 3, 4, 5, 6, 7, 8};
+    QList<int> selected;
+    QStringList names;
+    for (const roles::StartupChoice& choice : roles::startupChoices()) {
+        selected.append(roles::screenNameToIndex(QString(choice.name)));
+        names.append(QString(choice.name));
+    }
+    QCOMPARE(selected, expected);
+    QCOMPARE(names.size(), static_cast<qsizetype>(QSet<QString>(names.cbegin(), names.cend()).size()));
+    QCOMPARE(names.at(4), QStringLiteral("FIDS_FULLSCREEN"));
 }
 
 // ---- Engine operations ---------------------------------------------------------------------
@@ -225,16 +246,14 @@ void TestRoles::setUserRole_data() {
 
     QTest::newRow("no user: simulated brs_agent")
         << -1 << "brs_agent"
-        << UserProfile{999, "sim_brs_agent", "simulated.operator@corvane-qel.example",
-                       "Active Operator (BRS_AGENT)", "BRS_AGENT"};
+        << UserProfile{999, "sim_brs_agent", kSimulatedEmail, "Active Operator (BRS_AGENT)", "BRS_AGENT"};
     QTest::newRow("no user: simulated RAMP_OFFICER")
         << -1 << "RAMP_OFFICER"
-        << UserProfile{999, "sim_ramp_officer", "simulated.operator@corvane-qel.example",
-                       "Active Operator (RAMP_OFFICER)", "RAMP_OFFICER"};
+        << UserProfile{999, "sim_ramp_officer", kSimulatedEmail, "Active Operator (RAMP_OFFICER)",
+                       "RAMP_OFFICER"};
     QTest::newRow("no user: unknown mixed-case role")
         << -1 << "Auditor"
-        << UserProfile{999, "sim_auditor", "simulated.operator@corvane-qel.example",
-                       "Active Operator (AUDITOR)", "AUDITOR"};
+        << UserProfile{999, "sim_auditor", kSimulatedEmail, "Active Operator (AUDITOR)", "AUDITOR"};
     QTest::newRow("roster user id 3 becomes ramp_officer")
         << 2 << "ramp_officer"
         << UserProfile{3, "ops_duty", "ops@dxb-ops.example", "Laura Whitcombe (Flight Operations Desk)",

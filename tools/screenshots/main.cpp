@@ -10,6 +10,8 @@
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
+#include "views/settings/personnel_card.h"
+#include "views/settings/settings_view.h"
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_top_bar.h"
 #include "views/sign_in/auth_view.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTextStream>
 #include <QVariant>
 
@@ -76,6 +79,12 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Scrolls the settings page so that `widget` is in view.
+void scrollSettingsTo(QWidget& root, QWidget* widget) {
+    if (auto* scroll = root.findChild<QScrollArea*>(QStringLiteral("settingsScroll")))
+        scroll->ensureWidgetVisible(widget, 0, 24);
 }
 
 class Shooter {
@@ -181,6 +190,41 @@ int main(int argc, char* argv[]) {
     shell->selectIndex(9);
     shell->topBar()->airportChip()->click();
     ok &= shooter.save(root, QStringLiteral("shell-copied-snack-bar-1280x720"));
+
+    // The settings screen: the top and the personnel part of the page, the whole page, the
+    // narrow and compact widths, Arabic, and the add-user dialog.
+    auto* settings = qobject_cast<SettingsView*>(shell->currentScreen());
+    if (!settings) {
+        std::fprintf(stderr, "screen 9 is not the settings screen\n");
+        return 1;
+    }
+    ok &= shooter.save(root, QStringLiteral("settings-en-1280x720"));
+    scrollSettingsTo(root, settings->personnelCard());
+    ok &= shooter.save(root, QStringLiteral("settings-personnel-en-1280x720"));
+    root.resize(1280, 3000);
+    ok &= shooter.save(root, QStringLiteral("settings-page-en-1280x3000"));
+    root.resize(900, 3100);
+    ok &= shooter.save(root, QStringLiteral("settings-page-en-900x3100"));
+    root.resize(600, 3400);
+    ok &= shooter.save(root, QStringLiteral("settings-page-en-600x3400"));
+    root.engine().switchLanguage(QStringLiteral("ar"));
+    waitFor([&] { return shell->layoutDirection() == Qt::RightToLeft; });
+    root.resize(1280, 3000);
+    ok &= shooter.save(root, QStringLiteral("settings-page-ar-1280x3000"));
+    root.resize(900, 720);
+    scrollSettingsTo(root, settings->personnelCard());
+    ok &= shooter.save(root, QStringLiteral("settings-personnel-ar-900x720"));
+    root.resize(1280, 720);
+    if (AddUserDialog* dialog = settings->_showAddUserDialog()) {
+        ok &= shooter.save(*dialog, QStringLiteral("settings-add-user-ar"));
+        dialog->close();
+    }
+    root.engine().switchLanguage(QStringLiteral("en"));
+    waitFor([&] { return shell->layoutDirection() == Qt::LeftToRight; });
+    if (AddUserDialog* dialog = settings->_showAddUserDialog()) {
+        ok &= shooter.save(*dialog, QStringLiteral("settings-add-user-en"));
+        dialog->close();
+    }
 
     return ok ? 0 : 1;
 }
