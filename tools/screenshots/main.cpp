@@ -215,13 +215,16 @@ int main(int argc, char* argv[]) {
     scrollSettingsTo(root, settings->personnelCard());
     ok &= shooter.save(root, QStringLiteral("settings-personnel-ar-900x720"));
     root.resize(1280, 720);
+    // Dialogs are shown whole: the off-screen platform's small screen would cut them to two thirds.
     if (AddUserDialog* dialog = settings->_showAddUserDialog()) {
+        dialog->resize(dialog->sizeHint());
         ok &= shooter.save(*dialog, QStringLiteral("settings-add-user-ar"));
         dialog->close();
     }
     root.engine().switchLanguage(QStringLiteral("en"));
     waitFor([&] { return shell->layoutDirection() == Qt::LeftToRight; });
     if (AddUserDialog* dialog = settings->_showAddUserDialog()) {
+        dialog->resize(dialog->sizeHint());
         ok &= shooter.save(*dialog, QStringLiteral("settings-add-user-en"));
         dialog->close();
     }
