@@ -89,7 +89,12 @@ void DataTable::updateHeight() {
         return;
     }
     const int rows = model() ? model()->rowCount() : 0;
-    const int scrollBar = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+    // The horizontal scroll bar shows whenever the columns are wider than the viewport (also
+    // before the table itself is first shown, when isVisible() would still say no).
+    const bool scrolls = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                         (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                          horizontalHeader()->length() > viewport()->width());
+    const int scrollBar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
     const int height = horizontalHeader()->sizeHint().height() + rows * TableDelegate::kRowHeight +
                        2 * frameWidth() + scrollBar;
     setFixedHeight(height);
@@ -176,6 +181,8 @@ void DataTable::applyWidths() {
     for (int c = 0; c < columns; ++c)
         horizontalHeader()->resizeSection(c, widths[c]);
     _fitting = false;
+    // The horizontal scroll bar may have come or gone with the new widths.
+    updateHeight();
 }
 
 void DataTable::resizeEvent(QResizeEvent* event) {

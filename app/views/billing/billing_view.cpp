@@ -19,6 +19,7 @@
 #include "widgets/snack_bar_host.h"
 #include "widgets/text.h"
 
+#include <QBoxLayout>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -26,6 +27,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -215,31 +217,35 @@ QString BillingView::_dispatchFolder() const {
 // ---- Building ----------------------------------------------------------------------------
 
 QWidget* BillingView::_buildHeader() {
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("billingHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
-    auto* titles = new QVBoxLayout;
+    _header = new QWidget;
+    _header->setObjectName(QStringLiteral("billingHeader"));
+    _headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, _header);
+    _headerLayout->setContentsMargins(0, 0, 0, 0);
+    _headerLayout->setSpacing(16);
+    _headerTitles = new QWidget(_header);
+    auto* titles = new QVBoxLayout(_headerTitles);
+    titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(4);
-    _title = makeLabel({}, TextRole::Title, header);
+    _title = makeLabel({}, TextRole::Title, _headerTitles);
     _title->setObjectName(QStringLiteral("screenTitle"));
+    _title->setWordWrap(true);
     alignToReadingDirection(_title);
     titles->addWidget(_title);
-    _subtitle = new ElidedLabel({}, header);
+    _subtitle = new ElidedLabel({}, _headerTitles);
     _subtitle->setObjectName(QStringLiteral("screenSubtitle"));
     _subtitle->setFont(pixelFont(_subtitle->font(), 14, false));
     QPalette palette = _subtitle->palette();
     palette.setColor(QPalette::WindowText, rgba(AppTheme::kLabel));
     _subtitle->setPalette(palette);
     titles->addWidget(_subtitle);
-    row->addLayout(titles, 1);
     _generateButton =
-        makeButton({}, ButtonVariant::Filled, ButtonTone::Primary, QStringLiteral("receipt"), header);
+        makeButton({}, ButtonVariant::Filled, ButtonTone::Primary, QStringLiteral("receipt"), _header);
     _generateButton->setObjectName(QStringLiteral("generateInvoiceButton"));
     connect(_generateButton, &QPushButton::clicked, this, [this] { _showGenerateInvoiceDialog(); });
-    row->addWidget(_generateButton, 0, Qt::AlignVCenter);
-    return header;
+    _headerLayout->addWidget(_headerTitles, 1);
+    _headerLayout->addWidget(_generateButton, 0, Qt::AlignVCenter);
+    _header->installEventFilter(this);
+    return _header;
 }
 
 MetricCard* BillingView::_buildRevenueCard(const QString& title, const QString& icon, QRgb color) {
@@ -303,9 +309,28 @@ QWidget* BillingView::_buildInvoiceCard() {
 // ---- Layout rules --------------------------------------------------------------------------
 
 bool BillingView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _cardRow && event->type() == QEvent::Resize)
+    if (watched == _cardRow && event->type() == QEvent::Resize) {
         _updateCardColumns();
+    } else if (watched == _header &&
+               (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        // Layout requests follow changes of the texts' sizes (a new language, the style sheet
+        // applied at first show).
+        _updateHeaderWrap();
+    }
     return EngineView::eventFilter(watched, event);
+}
+
+void BillingView::_updateHeaderWrap() {
+    // Titles and button share one line while both fit at their natural width; otherwise the
+    // button moves under the titles, so a long translation never widens the page.
+    const int needed =
+        _headerTitles->sizeHint().width() + _headerLayout->spacing() + _generateButton->sizeHint().width();
+    const bool wrap = _header->width() < needed;
+    const auto direction = wrap ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (_headerLayout->direction() == direction)
+        return;
+    _headerLayout->setDirection(direction);
+    _headerLayout->setAlignment(_generateButton, wrap ? (Qt::AlignLeading | Qt::AlignTop) : Qt::AlignVCenter);
 }
 
 void BillingView::_updateCardColumns() {
@@ -341,6 +366,7 @@ void BillingView::refresh() {
     _countBadge->setText(QStringLiteral("%1 Invoices").arg(e.invoices.size()));
     // Every cell depends on its invoice alone: only changed rows are repainted.
     _model->updateRecords(e.invoices);
+    _updateHeaderWrap();
 }
 
 // ---- Generate ------------------------------------------------------------------------------
@@ -526,6 +552,10 @@ FormDialog* BillingView::_showEmailDispatchDialog(const BillingInvoice& invoice)
     problem->setWordWrap(true);
     problem->hide();
     dialog->addWidget(problem);
+
+    // Long addresses and subjects show their beginning.
+    for (const char* key : {"recipient", "cc", "subject"})
+        dialog->lineEdit(QLatin1String(key))->setCursorPosition(0);
 
     dialog->setActions(QStringLiteral("Dispatch Email"), QStringLiteral("Cancel"), ButtonTone::Success,
                        QStringLiteral("send"));

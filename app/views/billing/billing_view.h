@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QPrinter;
@@ -69,11 +70,11 @@ public:
     struct OutputHooks {
         // The file chosen for "Save PDF", or empty when the user cancelled. Default: a save
         // dialog starting at `suggestedPath`.
-        std::function<QString(QWidget* parent, const QString& suggestedPath)> choosePdfFile;
+        std::function<QString(QWidget* parent, const QString& suggestedPath)> choosePdfFile = {};
         // Lets the user set up `printer`; false when cancelled. Default: the print dialog.
-        std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
+        std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter = {};
         // Default: defaultInvoiceFolder().
-        QString dispatchFolder;
+        QString dispatchFolder = {};
     };
 
     explicit BillingView(QelEngine& engine, QWidget* parent = nullptr);
@@ -121,6 +122,7 @@ protected:
 private:
     QString t(const QString& key) const;
     QWidget* _buildHeader();
+    void _updateHeaderWrap();
     QWidget* _buildRevenueCards();
     QWidget* _buildInvoiceCard();
     MetricCard* _buildRevenueCard(const QString& title, const QString& icon, QRgb color);
@@ -129,6 +131,9 @@ private:
 
     OutputHooks _hooks;
 
+    QWidget* _header = nullptr;
+    QBoxLayout* _headerLayout = nullptr;
+    QWidget* _headerTitles = nullptr;
     QLabel* _title = nullptr;
     ElidedLabel* _subtitle = nullptr;
     QPushButton* _generateButton = nullptr;

@@ -27,6 +27,7 @@ constexpr qreal kCellPaddingY = 10;
 constexpr qreal kBoxPadding = 14;
 constexpr qreal kBadgePaddingX = 10;
 constexpr qreal kBadgePaddingY = 4;
+constexpr qreal kUnboundedWidth = 1e6;
 
 struct TextStyle {
     int pixelSize = 12;
@@ -96,8 +97,10 @@ public:
         QTextLayout layout(text, fontOf(style), const_cast<QPaintDevice*>(_device));
         layout.beginLayout();
         qreal width = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(kUnboundedWidth);
             width = qMax(width, line.naturalTextWidth());
+        }
         layout.endLayout();
         return width;
     }
