@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -182,6 +183,7 @@ private slots:
     void cancelIssuesNothing();
 
     void previewLaysOutTheInvoice();
+    void longTextsWrapInsideTheDocument();
     void savePdfWritesTheDocument();
     void savePdfCancelledOrFailingSaysSo();
     void printGoesThroughThePrinter();
@@ -487,6 +489,36 @@ void TestBillingView::previewLaysOutTheInvoice() {
     QTRY_VERIFY(!guard);
     QCOMPARE(s.saveDialogs, 0);
     QCOMPARE(s.snack(), QString());
+}
+
+void TestBillingView::longTextsWrapInsideTheDocument() {
+    Screen s;
+    BillingInvoice invoice = s.engine.invoices.first();
+    const InvoiceDocument usual(invoice, s.engine.airport);
+    invoice.airlineName = QString(300, u'W');                      // one unbroken word
+    invoice.status = QStringLiteral("AWAITING_REMITTANCE_ADVICE"); // a long badge
+    AirportProfile airport = s.engine.airport;
+    airport.name = QStringLiteral("Very Long Airport Name ").repeated(12);
+    const InvoiceDocument document(invoice, airport);
+    QVERIFY(document.height() > usual.height());
+
+    // Nothing is drawn beyond the document's width.
+    QImage image(800, static_cast<int>(document.height()) + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QCOMPARE(document.paint(painter), document.height());
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = static_cast<int>(InvoiceDocument::kWidth) + 1; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+    }
+
+    // Still one page on paper.
+    const QString pdf = s.folder.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(writeInvoicePdf(document, pdf).ok());
+    QCOMPARE(pdfPages(pdf), 1);
 }
 
 void TestBillingView::savePdfWritesTheDocument() {

@@ -109,6 +109,7 @@ private slots:
     void clickOutsideButtonsDoesNothing();
     void callbackMayReplaceRecords();
     void longTablePaintsVisibleRowsOnly();
+    void grownTableMakesRoomForItsScrollBar();
     void rightToLeftMirrorsHeadingsWithCells();
 
     void snackBarShowsMessageAtBottomCentre();
@@ -427,6 +428,28 @@ void TestWidgets::longTablePaintsVisibleRowsOnly() {
     records[9000].id = QString(400, QLatin1Char('W'));
     table.model->setRecords(records);
     QVERIFY(view.horizontalHeader()->sectionSize(0) < 400);
+}
+
+void TestWidgets::grownTableMakesRoomForItsScrollBar() {
+    QWidget window;
+    auto* view = new DataTable(&window);
+    MovementTable table(view);
+    view->setModel(table.model);
+    view->setGrowToContents(true);
+    view->setMinimumContentWidth(1000);
+    table.model->setRecords(movements(3));
+    view->resize(1200, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int rowsHeight = view->horizontalHeader()->height() + 3 * TableDelegate::kRowHeight;
+    QTRY_COMPARE(view->height(), rowsHeight + 2 * view->frameWidth());
+
+    // Narrower than its columns: it scrolls sideways, and grows by the scroll bar so that
+    // the last row stays in view.
+    view->resize(500, view->height());
+    QTRY_VERIFY(view->horizontalScrollBar()->isVisible());
+    QTRY_COMPARE(view->viewport()->height(), rowsHeight - view->horizontalHeader()->height());
+    QVERIFY(view->visualRect(table.model->index(2, 0)).bottom() < view->viewport()->height());
 }
 
 namespace {
