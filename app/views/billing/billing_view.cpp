@@ -63,7 +63,7 @@ double numberOr(const QString& text, double fallback) {
     return ok && std::isfinite(value) ? value : fallback;
 }
 
-void reportSuccess(const QString& text, bool namesFile = false) {
+void reportOutcome(const QString& text, bool namesFile = false) {
     SnackBarMessage message{.text = text};
     if (namesFile)
         message.duration = kFileMessageDuration;
@@ -442,7 +442,7 @@ void BillingView::printInvoiceDocument(const BillingInvoice& invoice) {
     if (!self)
         return;
     if (!chosen) {
-        reportSuccess(QStringLiteral("Printing of Tax Invoice %1 cancelled.").arg(number));
+        reportOutcome(QStringLiteral("Printing of Tax Invoice %1 cancelled.").arg(number));
         return;
     }
     const bool toFile = !printer.outputFileName().isEmpty();
@@ -454,11 +454,11 @@ void BillingView::printInvoiceDocument(const BillingInvoice& invoice) {
         return;
     }
     if (toFile) {
-        reportSuccess(
+        reportOutcome(
             QStringLiteral("Tax Invoice %1 saved to %2.").arg(number, nativePath(printer.outputFileName())),
             true);
     } else {
-        reportSuccess(
+        reportOutcome(
             QStringLiteral("Tax Invoice %1 sent to printer %2.").arg(number, printer.printerName()));
     }
 }
@@ -472,7 +472,7 @@ void BillingView::saveInvoicePdf(const BillingInvoice& invoice) {
     if (!self)
         return;
     if (path.isEmpty()) {
-        reportSuccess(QStringLiteral("Saving of Tax Invoice %1 cancelled.").arg(number));
+        reportOutcome(QStringLiteral("Saving of Tax Invoice %1 cancelled.").arg(number));
         return;
     }
     const PdfResult written = writeInvoicePdf(InvoiceDocument(invoice, engine().airport), path);
@@ -481,7 +481,7 @@ void BillingView::saveInvoicePdf(const BillingInvoice& invoice) {
                           .arg(number, nativePath(path), written.error));
         return;
     }
-    reportSuccess(QStringLiteral("Tax Invoice %1 saved to %2.").arg(number, nativePath(path)), true);
+    reportOutcome(QStringLiteral("Tax Invoice %1 saved to %2.").arg(number, nativePath(path)), true);
 }
 
 // ---- E-mail dispatch -----------------------------------------------------------------------
@@ -622,7 +622,7 @@ bool BillingView::dispatchInvoice(const BillingInvoice& invoice, const QString& 
         return false;
     }
     engine().markInvoiceDispatched(number);
-    reportSuccess(QStringLiteral("Invoice %1 handed to your mail program for %2. Attach the PDF saved at %3.")
+    reportOutcome(QStringLiteral("Invoice %1 handed to your mail program for %2. Attach the PDF saved at %3.")
                       .arg(number, recipient, nativePath(path)),
                   true);
     return true;
