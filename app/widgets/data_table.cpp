@@ -126,8 +126,10 @@ void DataTable::updateHeight() {
     const int rows = model() ? model()->rowCount() : 0;
     // The horizontal scroll bar takes room under the rows whenever the columns are wider than
     // the view; it comes and goes with the width, so this is decided from the widths (also
-    // while the table is not shown yet).
-    const bool scrolls = horizontalHeader()->length() > width() - 2 * frameWidth();
+    // while the table is not shown yet, when isVisible() would still say no).
+    const bool scrolls = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                         (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                          horizontalHeader()->length() > width() - 2 * frameWidth());
     const int scrollBar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
     const int height = horizontalHeader()->sizeHint().height() + rows * TableDelegate::kRowHeight +
                        2 * frameWidth() + scrollBar;
@@ -216,6 +218,7 @@ void DataTable::applyWidths() {
     for (int c = 0; c < columns; ++c)
         horizontalHeader()->resizeSection(c, widths[c]);
     _fitting = false;
+    // The horizontal scroll bar may have come or gone with the new widths.
     if (_growToContents)
         updateHeight();
 }

@@ -171,6 +171,17 @@ void FormDialog::setActions(const QString& primaryText, const QString& cancelTex
     _actionRow->show();
 }
 
+QPushButton* FormDialog::addAction(const QString& text, ButtonVariant variant, ButtonTone tone,
+                                   const QString& icon) {
+    auto* actions = static_cast<QHBoxLayout*>(_actionRow->layout());
+    auto* button = makeButton(text, variant, tone, icon, _actionRow);
+    button->setAutoDefault(false);
+    const int primaryIndex = _primary ? actions->indexOf(_primary) : -1;
+    actions->insertWidget(primaryIndex >= 0 ? primaryIndex : actions->count(), button);
+    _actionRow->show();
+    return button;
+}
+
 void FormDialog::setSubmitCheck(std::function<bool(const FormDialog&)> check) {
     _check = std::move(check);
 }

@@ -72,6 +72,10 @@ public:
     // button runs the submit check and closes with Accepted when it passes.
     void setActions(const QString& primaryText, const QString& cancelText = QStringLiteral("Cancel"),
                     ButtonTone tone = ButtonTone::Primary, const QString& primaryIcon = {});
+    // One more button in the action row, just before the primary action (call after
+    // setActions). It does not close the dialog by itself.
+    QPushButton* addAction(const QString& text, ButtonVariant variant = ButtonVariant::Outlined,
+                           ButtonTone tone = ButtonTone::Primary, const QString& icon = {});
     void setSubmitCheck(std::function<bool(const FormDialog&)> check);
     // A close button at the end of the title row.
     void setCloseButtonVisible(bool visible);

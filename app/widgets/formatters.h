@@ -14,7 +14,9 @@ namespace qel {
 QString formatMoney(double amount);
 
 // The shortest decimal text that reads back as the same number, always with a decimal point
-// for finite whole numbers: 575 -> "575.0", 3.5 -> "3.5", 98.4 -> "98.4".
+// for finite whole numbers: 575 -> "575.0", 3.5 -> "3.5", 98.4 -> "98.4", 100000 ->
+// "100000.0", 0.0001 -> "0.0001". Only below 1e-6 and from 1e21 on is it written with an
+// exponent ("1e-7", "1.5e+21").
 QString formatShortestDecimal(double value);
 
 // Times of day in local time: "HH:mm" and "HH:mm:ss".

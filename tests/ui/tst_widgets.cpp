@@ -109,6 +109,7 @@ private slots:
     void clickOutsideButtonsDoesNothing();
     void callbackMayReplaceRecords();
     void longTablePaintsVisibleRowsOnly();
+    void grownTableMakesRoomForItsScrollBar();
     void rightToLeftMirrorsHeadingsWithCells();
 
     void snackBarShowsMessageAtBottomCentre();
@@ -138,6 +139,7 @@ void TestWidgets::money_data() {
     QTest::newRow("millions, rounded") << 1234567.891 << "$1,234,567.89";
     QTest::newRow("whole thousands") << 7069.0 << "$7,069.00";
     QTest::newRow("below a thousand") << 999.0 << "$999.00";
+    QTest::newRow("hundreds") << 575.0 << "$575.00";
     QTest::newRow("exactly a thousand") << 1000.0 << "$1,000.00";
     QTest::newRow("cents round up") << 0.996 << "$1.00";
     QTest::newRow("negative") << -1234.5 << "-$1,234.50";
@@ -160,6 +162,18 @@ void TestWidgets::shortestDecimal_data() {
     QTest::newRow("zero") << 0.0 << "0.0";
     QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0.30000000000000004";
     QTest::newRow("negative whole") << -2.0 << "-2.0";
+    QTest::newRow("tonnes") << 254.0 << "254.0";
+    // Written out in full where a plain 'g' format would switch to an exponent.
+    QTest::newRow("hundred thousand") << 100000.0 << "100000.0";
+    QTest::newRow("millions") << 1234567.0 << "1234567.0";
+    QTest::newRow("large with decimals") << 123456789012.5 << "123456789012.5";
+    QTest::newRow("just below 1e21") << 1e20 << "100000000000000000000.0";
+    QTest::newRow("ten thousandth") << 0.0001 << "0.0001";
+    QTest::newRow("millionth") << 0.000001 << "0.000001";
+    QTest::newRow("exponent below a millionth") << 1e-7 << "1e-7";
+    QTest::newRow("exponent from 1e21") << 1e21 << "1e+21";
+    QTest::newRow("exponent with digits") << 1.5e300 << "1.5e+300";
+    QTest::newRow("negative zero") << -0.0 << "-0.0";
 }
 
 void TestWidgets::shortestDecimal() {
@@ -414,6 +428,28 @@ void TestWidgets::longTablePaintsVisibleRowsOnly() {
     records[9000].id = QString(400, QLatin1Char('W'));
     table.model->setRecords(records);
     QVERIFY(view.horizontalHeader()->sectionSize(0) < 400);
+}
+
+void TestWidgets::grownTableMakesRoomForItsScrollBar() {
+    QWidget window;
+    auto* view = new DataTable(&window);
+    MovementTable table(view);
+    view->setModel(table.model);
+    view->setGrowToContents(true);
+    view->setMinimumContentWidth(1000);
+    table.model->setRecords(movements(3));
+    view->resize(1200, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int rowsHeight = view->horizontalHeader()->height() + 3 * TableDelegate::kRowHeight;
+    QTRY_COMPARE(view->height(), rowsHeight + 2 * view->frameWidth());
+
+    // Narrower than its columns: it scrolls sideways, and grows by the scroll bar so that
+    // the last row stays in view.
+    view->resize(500, view->height());
+    QTRY_VERIFY(view->horizontalScrollBar()->isVisible());
+    QTRY_COMPARE(view->viewport()->height(), rowsHeight - view->horizontalHeader()->height());
+    QVERIFY(view->visualRect(table.model->index(2, 0)).bottom() < view->viewport()->height());
 }
 
 namespace {

@@ -12,9 +12,13 @@
 #include "theme/app_theme.h"
 #include "views/settings/personnel_card.h"
 #include "views/settings/settings_view.h"
+#include "views/billing/billing_view.h"
+#include "views/billing/invoice_document.h"
+#include "views/billing/invoice_output.h"
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_top_bar.h"
 #include "views/sign_in/auth_view.h"
+#include "widgets/form_dialog.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QApplication>
@@ -106,9 +110,58 @@ public:
         return true;
     }
 
+    const QString& folder() const { return _folder; }
+
 private:
     QString _folder;
 };
+
+// The billing screen in English and Arabic, wide and narrow, and its three dialogs.
+bool shootBilling(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
+    bool ok = true;
+    root.resize(1280, 720);
+    shell.selectIndex(5);
+    ok &= shooter.save(root, QStringLiteral("billing-en-1280x720"));
+    root.resize(900, 720);
+    ok &= shooter.save(root, QStringLiteral("billing-en-900x720"));
+    root.resize(600, 720);
+    ok &= shooter.save(root, QStringLiteral("billing-en-600x720"));
+    root.resize(1280, 720);
+    root.engine().switchLanguage(QStringLiteral("ar"));
+    waitFor([&] { return shell.layoutDirection() == Qt::RightToLeft; });
+    ok &= shooter.save(root, QStringLiteral("billing-ar-1280x720"));
+    root.resize(900, 720);
+    ok &= shooter.save(root, QStringLiteral("billing-ar-900x720"));
+    root.resize(1280, 720);
+
+    auto* billing = shell.findChild<BillingView*>();
+    if (!billing) {
+        std::fprintf(stderr, "the billing screen did not appear\n");
+        return false;
+    }
+    const BillingInvoice invoice = root.engine().invoices.constFirst();
+    const auto shootDialog = [&](FormDialog* dialog, const QString& name) {
+        waitFor([dialog] { return dialog->isVisible(); });
+        ok &= shooter.save(*dialog, name);
+        dialog->close();
+    };
+    shootDialog(billing->_showEmailDispatchDialog(invoice), QStringLiteral("billing-email-dialog-ar"));
+    root.engine().switchLanguage(QStringLiteral("en"));
+    waitFor([&] { return shell.layoutDirection() == Qt::LeftToRight; });
+    shootDialog(billing->_showGenerateInvoiceDialog(), QStringLiteral("billing-generate-dialog-en"));
+    shootDialog(billing->_showPrintInvoiceDialog(invoice), QStringLiteral("billing-print-preview-en"));
+    shootDialog(billing->_showEmailDispatchDialog(invoice), QStringLiteral("billing-email-dialog-en"));
+
+    // The printed document, as the PDF file the screen writes (scripts/screenshots renders it).
+    const QString pdf = QDir(shooter.folder()).filePath(QStringLiteral("billing-invoice.pdf"));
+    const PdfResult written = writeInvoicePdf(InvoiceDocument(invoice, root.engine().airport), pdf);
+    if (!written.ok()) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(pdf), qPrintable(written.error));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(pdf));
+    return ok;
+}
 
 } // namespace
 
@@ -228,6 +281,7 @@ int main(int argc, char* argv[]) {
         ok &= shooter.save(*dialog, QStringLiteral("settings-add-user-en"));
         dialog->close();
     }
+    ok &= shootBilling(root, *shell, shooter);
 
     return ok ? 0 : 1;
 }
