@@ -50,6 +50,9 @@ DataTable::DataTable(QWidget* parent) : QTableView(parent), _delegate(new TableD
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(40);
     connect(_delegate, &TableDelegate::actionTriggered, this, &DataTable::actionTriggered);
+    // A table as tall as its rows makes room for the horizontal scroll bar when, and only
+    // when, it appears (after a resize or a wider column), so it never covers the last row.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateHeight(); });
 }
 
 void DataTable::setModel(QAbstractItemModel* model) {
@@ -89,7 +92,10 @@ void DataTable::updateHeight() {
         return;
     }
     const int rows = model() ? model()->rowCount() : 0;
-    const int scrollBar = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+    const Qt::ScrollBarPolicy policy = horizontalScrollBarPolicy();
+    const bool scrolls = policy == Qt::ScrollBarAlwaysOn ||
+                         (policy == Qt::ScrollBarAsNeeded && horizontalScrollBar()->maximum() > 0);
+    const int scrollBar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
     const int height = horizontalHeader()->sizeHint().height() + rows * TableDelegate::kRowHeight +
                        2 * frameWidth() + scrollBar;
     setFixedHeight(height);

@@ -4,11 +4,33 @@
 #include "widgets/text.h"
 #include "widgets/wrap_row.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace qel {
+
+namespace {
+
+// A word-wrapping label whose natural width is its text on one line. QLabel guesses a
+// narrower one for wrapping labels, which would break a short title that fits.
+class WrappingTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        const QMargins margins = contentsMargins();
+        const int oneLine = qCeil(QFontMetricsF(font()).horizontalAdvance(text())) + margins.left() +
+                            margins.right() + 2 * margin();
+        hint.setWidth(qMax(hint.width(), oneLine));
+        return hint;
+    }
+};
+
+} // namespace
 
 ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("screenHeader"));
@@ -18,7 +40,9 @@ ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
     column->setSpacing(6);
 
     // Both texts wrap rather than widen the page in a narrow window or a long language.
-    _title = makeLabel(QString(), TextRole::Title);
+    _title = new WrappingTitle;
+    _title->setTextFormat(Qt::PlainText);
+    setTextRole(_title, TextRole::Title);
     _title->setObjectName(QStringLiteral("screenTitle"));
     _title->setWordWrap(true);
     alignToReadingDirection(_title);

@@ -280,9 +280,15 @@ void TestRampView::counterWidthRule() {
     QApplication::processEvents();
     const int row = s.view->counterRow()->width();
     const int expected = row > 900 ? (row - 48) / 4 : (row - 16) / 2;
+    QCOMPARE(cardWidth(row, 900, 4, 2), expected);
     const QList<MetricCard*> cards = s.view->counters();
     for (MetricCard* card : cards)
-        QCOMPARE(card->width(), expected);
+        QVERIFY2(qAbs(card->width() - expected) <= 1, qPrintable(QString::number(card->width())));
+    // Cards on a line share its height, so no wrapped title is cut.
+    for (MetricCard* card : cards) {
+        QCOMPARE(card->height(), cards.at(0)->height());
+        QVERIFY(card->height() >= card->heightForWidth(card->width()));
+    }
     QCOMPARE(cards.at(perLine - 1)->y(), cards.at(0)->y());
     if (perLine < 4)
         QVERIFY(cards.at(perLine)->y() > cards.at(0)->y());
@@ -414,8 +420,11 @@ void TestRampView::narrowWindowScrollsTheTableNotThePage() {
                             .arg(s.view->scrollArea()->viewport()->width())));
     QVERIFY(s.view->minimumSizeHint().width() <= 552);
     DataTable* table = s.view->taskTable();
-    QVERIFY(table->width() < table->minimumContentWidth());
     QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+    // The scroll bar has room of its own under the last row.
+    const int lastRowBottom = table->rowViewportPosition(1) + TableDelegate::kRowHeight;
+    QVERIFY2(lastRowBottom <= table->viewport()->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(lastRowBottom).arg(table->viewport()->height())));
     QVERIFY(s.view->header()->actionsWrapped());
 }
 

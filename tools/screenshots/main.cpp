@@ -10,9 +10,11 @@
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
+#include "views/acdm/acdm_view.h"
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_top_bar.h"
 #include "views/sign_in/auth_view.h"
+#include "widgets/choice_chips.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace qel;
 
@@ -181,6 +184,40 @@ int main(int argc, char* argv[]) {
     shell->selectIndex(9);
     shell->topBar()->airportChip()->click();
     ok &= shooter.save(root, QStringLiteral("shell-copied-snack-bar-1280x720"));
+
+    // The airside screens in both reading directions, wide and narrow, and their whole page.
+    if (SnackBarHost* host = SnackBarHost::instance())
+        host->dismiss();
+    const std::pair<int, QString> airside[] = {{4, QStringLiteral("acdm")}, {8, QStringLiteral("ramp")}};
+    for (const auto& [index, name] : airside) {
+        shell->selectIndex(index);
+        for (const char* code : {"en", "ar"}) {
+            const QString language = QString::fromLatin1(code);
+            root.engine().switchLanguage(language);
+            const auto direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+            waitFor([&] { return shell->layoutDirection() == direction; });
+            for (const QSize size : {QSize(1280, 720), QSize(900, 720), QSize(1280, 2000)}) {
+                root.resize(size);
+                ok &= shooter.save(
+                    root,
+                    QStringLiteral("%1-%2-%3x%4").arg(name, language).arg(size.width()).arg(size.height()));
+            }
+        }
+        root.engine().switchLanguage(QStringLiteral("en"));
+        waitFor([&] { return shell->layoutDirection() == Qt::LeftToRight; });
+    }
+
+    // A-CDM while the simulation runs, on the second stand: six ticks.
+    shell->selectIndex(4);
+    root.resize(1280, 2000);
+    if (auto* acdm = qobject_cast<AcdmView*>(shell->currentScreen()); acdm && acdm->standChips().size() > 1)
+        acdm->standChips().at(1)->click();
+    root.engine().toggleSimulation(true);
+    for (int tick = 0; tick < 6; ++tick)
+        root.engine().runSimulationStep();
+    ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x2000"));
+    root.resize(1280, 720);
+    ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x720"));
 
     return ok ? 0 : 1;
 }

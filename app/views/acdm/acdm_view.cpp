@@ -183,6 +183,7 @@ void AcdmView::refresh() {
 
 void AcdmView::_syncChips() {
     const QList<TurnaroundMilestone>& turnarounds = engine().turnarounds;
+    bool resized = false;
     while (_chips.size() < turnarounds.size()) {
         auto* chip = new ChoiceChip(QString(), {}, _chipStrip->widget());
         chip->setObjectName(QStringLiteral("standChip%1").arg(_chips.size()));
@@ -190,6 +191,7 @@ void AcdmView::_syncChips() {
         // Before the stretch that keeps the chips at the leading edge.
         _chipLayout->insertWidget(static_cast<int>(_chips.size()), chip);
         _chips.append(chip);
+        resized = true;
     }
     while (_chips.size() > turnarounds.size()) {
         // Later: the chip may be the one whose click led here.
@@ -197,16 +199,22 @@ void AcdmView::_syncChips() {
         _chipGroup->removeButton(chip);
         chip->hide();
         chip->deleteLater();
+        resized = true;
     }
     for (qsizetype i = 0; i < turnarounds.size(); ++i) {
         const TurnaroundMilestone& t = turnarounds.at(i);
         const QString label = QStringLiteral("STAND %1 \u2022 %2").arg(t.stand, t.flightNumber);
         ChoiceChip* chip = _chips.at(i);
-        if (chip->text() != label)
+        if (chip->text() != label) {
             chip->setText(label);
+            resized = true;
+        }
         if (chip->isChecked() != (i == _selectedStandIndex))
             chip->setChecked(i == _selectedStandIndex);
     }
+    // The strip is as tall as its chips: its layout must ask again when they change.
+    if (resized)
+        _chipStrip->updateGeometry();
 }
 
 void AcdmView::_syncCards() {

@@ -124,7 +124,7 @@ QString TimelineStepRow::timeText() const {
 }
 
 QColor TimelineStepRow::timeColor() const {
-    return _time->palette().color(QPalette::WindowText);
+    return _time->palette().color(_time->foregroundRole());
 }
 
 // ---- Equipment selector -------------------------------------------------------------------

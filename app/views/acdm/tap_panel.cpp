@@ -9,13 +9,17 @@ namespace qel {
 
 TapPanel::TapPanel(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
+    // Buttons take the Button roles, which children inherit and which turn their text
+    // colour into ButtonText; the labels on a panel keep the window text their palettes set.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setTappable(true);
 }
 
 void TapPanel::setTappable(bool tappable) {
     _tappable = tappable;
-    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(tappable ? Qt::TabFocus : Qt::NoFocus);
     if (tappable)
         setCursor(Qt::PointingHandCursor);
     else

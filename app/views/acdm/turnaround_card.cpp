@@ -86,7 +86,7 @@ QString ServiceProgressTile::valueText() const {
 }
 
 QColor ServiceProgressTile::valueColor() const {
-    return _valueLabel->palette().color(QPalette::WindowText);
+    return _valueLabel->palette().color(_valueLabel->foregroundRole());
 }
 
 // ---- Time pill ------------------------------------------------------------------------------
@@ -119,7 +119,7 @@ QString MilestonePill::time() const {
 }
 
 QColor MilestonePill::timeColor() const {
-    return _time->palette().color(QPalette::WindowText);
+    return _time->palette().color(_time->foregroundRole());
 }
 
 // ---- Card -----------------------------------------------------------------------------------

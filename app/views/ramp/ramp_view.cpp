@@ -6,7 +6,6 @@
 #include "widgets/buttons.h"
 #include "widgets/card.h"
 #include "widgets/data_table.h"
-#include "widgets/flow_layout.h"
 #include "widgets/form_dialog.h"
 #include "widgets/formatters.h"
 #include "widgets/metric_card.h"
@@ -17,6 +16,7 @@
 #include "widgets/wrap_row.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -29,9 +29,6 @@ namespace {
 const QString kPending = QStringLiteral("PENDING");
 const QString kInProgress = QStringLiteral("IN_PROGRESS");
 const QString kCompleted = QStringLiteral("COMPLETED");
-
-// The columns together are at least this wide; a narrower card scrolls the table sideways.
-constexpr int kMinimumTableWidth = 1100;
 
 QString spaced(const QString& word) {
     return QString(word).replace(QLatin1Char('_'), QLatin1Char(' '));
@@ -215,16 +212,17 @@ RampView::RampView(QelEngine& engine, QWidget* parent) : EngineView(engine, pare
 QWidget* RampView::_buildCounterRow() {
     _counterRow = new QWidget;
     _counterRow->setObjectName(QStringLiteral("counterRow"));
-    auto* flow = new FlowLayout(_counterRow, kCounterGap, kCounterGap);
     for (const CounterSpec& spec : kCounters) {
         auto* card =
             new MetricCard(MetricCard::Layout::Counter, QString::fromLatin1(spec.title), QString(),
                            QString::fromLatin1(spec.icon), QColor::fromRgba(spec.color), _counterRow);
         card->setObjectName(QString::fromLatin1(spec.objectName));
-        flow->addWidget(card);
+        // The row decides the width; a card never holds it wider.
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         _counters.append(card);
     }
     _counterRow->installEventFilter(this);
+    _updateCounterColumns();
     return _counterRow;
 }
 
@@ -245,7 +243,8 @@ QWidget* RampView::_buildTaskCard() {
         taskColumns([this](qint64 id, const QString& status) { engine().updateRampTaskStatus(id, status); }),
         this);
     _table->setModel(_model);
-    _table->setMinimumContentWidth(kMinimumTableWidth);
+    // Columns take the width of their headings and texts; a narrower card scrolls the table
+    // sideways rather than widening the page.
     _table->setGrowToContents(true);
     card->contentLayout()->addWidget(_table);
     return card;
@@ -253,16 +252,27 @@ QWidget* RampView::_buildTaskCard() {
 
 bool RampView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _counterRow && event->type() == QEvent::Resize)
-        _updateCounterWidths();
+        _updateCounterColumns();
     return EngineView::eventFilter(watched, event);
 }
 
-void RampView::_updateCounterWidths() {
-    const int width = cardWidth(_counterRow->width(), kCounterBreakpoint, 4, 2, kCounterGap);
-    for (MetricCard* card : _counters) {
-        if (card->width() != width || card->minimumWidth() != width)
-            card->setFixedWidth(width);
-    }
+void RampView::_updateCounterColumns() {
+    // Equal grid columns make each card cardWidth(width, 900, 4, 2) wide (give or take the
+    // odd pixel), and each line as tall as its tallest card at that width: titles and values
+    // wrap in narrow cards, which a flow of fixed-width cards would cut off.
+    const int columns = _counterRow->width() > kCounterBreakpoint ? 4 : 2;
+    if (columns == _counterColumns)
+        return;
+    _counterColumns = columns;
+    // A new grid: the cards stay children of the row, the old grid's empty columns go.
+    delete _counterGrid;
+    _counterGrid = new QGridLayout(_counterRow);
+    _counterGrid->setContentsMargins(0, 0, 0, 0);
+    _counterGrid->setSpacing(kCounterGap);
+    for (int i = 0; i < _counters.size(); ++i)
+        _counterGrid->addWidget(_counters[i], i / columns, i % columns);
+    for (int c = 0; c < columns; ++c)
+        _counterGrid->setColumnStretch(c, 1);
 }
 
 void RampView::refresh() {

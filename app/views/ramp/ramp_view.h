@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+class QGridLayout;
 class QLabel;
 class QScrollArea;
 
@@ -81,11 +82,13 @@ protected:
 private:
     QWidget* _buildCounterRow();
     QWidget* _buildTaskCard();
-    void _updateCounterWidths();
+    void _updateCounterColumns();
 
     QScrollArea* _scroll = nullptr;
     ScreenHeader* _header = nullptr;
     QWidget* _counterRow = nullptr;
+    QGridLayout* _counterGrid = nullptr;
+    int _counterColumns = 0;
     QList<MetricCard*> _counters;
     QLabel* _activeCount = nullptr;
     DataTable* _table = nullptr;
