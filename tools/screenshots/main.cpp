@@ -1,5 +1,5 @@
-// qel_screenshots: renders the sign-in screen and the shell off screen into PNG files, so
-// that anyone can look at them after a change (scripts/screenshots runs it).
+// qel_screenshots: renders the sign-in screen, the shell and the finished screens off screen
+// into PNG files, so that anyone can look at them after a change (scripts/screenshots runs it).
 //
 //   QT_QPA_PLATFORM=offscreen qel_screenshots <output folder>
 //
@@ -11,10 +11,12 @@
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
 #include "views/acdm/acdm_view.h"
+#include "views/ramp/ramp_view.h"
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_top_bar.h"
 #include "views/sign_in/auth_view.h"
 #include "widgets/choice_chips.h"
+#include "widgets/form_dialog.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QApplication>
@@ -196,7 +198,7 @@ int main(int argc, char* argv[]) {
             root.engine().switchLanguage(language);
             const auto direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
             waitFor([&] { return shell->layoutDirection() == direction; });
-            for (const QSize size : {QSize(1280, 720), QSize(900, 720), QSize(1280, 2000)}) {
+            for (const QSize size : {QSize(1280, 720), QSize(900, 720), QSize(600, 720), QSize(1280, 2000)}) {
                 root.resize(size);
                 ok &= shooter.save(
                     root,
@@ -205,6 +207,13 @@ int main(int argc, char* argv[]) {
         }
         root.engine().switchLanguage(QStringLiteral("en"));
         waitFor([&] { return shell->layoutDirection() == Qt::LeftToRight; });
+    }
+
+    shell->selectIndex(8);
+    if (auto* ramp = qobject_cast<RampView*>(shell->currentScreen())) {
+        FormDialog* dialog = ramp->_showDispatchModal();
+        ok &= shooter.save(*dialog, QStringLiteral("ramp-dispatch-dialog"));
+        dialog->reject();
     }
 
     // A-CDM while the simulation runs, on the second stand: six ticks.
