@@ -73,13 +73,11 @@ ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
 }
 
 void ScreenHeader::setTitle(const QString& title) {
-    if (_title->text() != title)
-        _title->setText(title);
+    _title->setText(title);
 }
 
 void ScreenHeader::setSubtitle(const QString& subtitle) {
-    if (_subtitle->text() != subtitle)
-        _subtitle->setText(subtitle);
+    _subtitle->setText(subtitle);
 }
 
 void ScreenHeader::addTitleBadge(QWidget* badge) {

@@ -175,8 +175,7 @@ void AcdmView::refresh() {
         _console->setTurnaround(selected);
     }
     const QString count = QStringLiteral("%1 Aircraft on Stand").arg(turnarounds.size());
-    if (_aircraftCount->text() != count)
-        _aircraftCount->setText(count);
+    _aircraftCount->setText(count);
     _syncCards();
     _emptyCard->setVisible(!any);
 }

@@ -103,8 +103,7 @@ TimelineStepRow::TimelineStepRow(int index, const QString& label, bool interacti
 }
 
 void TimelineStepRow::setState(bool done, const QString& time) {
-    if (_time->text() != time)
-        _time->setText(time);
+    _time->setText(time);
     if (_hasState && done == _done)
         return;
     _hasState = true;
@@ -155,8 +154,7 @@ EquipmentSelectorRow::EquipmentSelectorRow(const QString& key, const QString& ic
 }
 
 void EquipmentSelectorRow::setState(bool set, const QString& stateText) {
-    if (_badge->text() != stateText)
-        _badge->setText(stateText);
+    _badge->setText(stateText);
     if (_hasState && set == _set)
         return;
     _hasState = true;
@@ -364,15 +362,12 @@ void ApronConsole::setTurnaround(const TurnaroundMilestone& t) {
     _stand->setText(QStringLiteral("STAND ") + t.stand);
     _flightLine->setText(QStringLiteral("%1 %2 Tail: %3").arg(t.flightNumber, kBullet, t.registration));
     const QString gateStatus = QStringLiteral("GATE STATUS: ") + statusWordText(t.status);
-    if (_gateStatus->text() != gateStatus)
-        _gateStatus->setText(gateStatus);
+    _gateStatus->setText(gateStatus);
     const QColor statusColor = turnaroundStatusColor(t.status);
-    if (_gateStatus->color() != statusColor)
-        _gateStatus->setColor(statusColor);
+    _gateStatus->setColor(statusColor);
     const QString times =
         QStringLiteral("SOBT %1 %2 TOBT %3").arg(formatTime(t.sobt), kBullet, formatTime(t.tobt));
-    if (_times->text() != times)
-        _times->setText(times);
+    _times->setText(times);
 
     const QList<TimelineStep>& steps = timelineSteps();
     for (int i = 0; i < steps.size(); ++i) {
@@ -388,8 +383,7 @@ void ApronConsole::setTurnaround(const TurnaroundMilestone& t) {
 
     const QString passengers =
         QStringLiteral("%1% Deboarded %2 %3% Boarded").arg(t.deboarding).arg(kBullet).arg(t.boarding);
-    if (_passengerText->text() != passengers)
-        _passengerText->setText(passengers);
+    _passengerText->setText(passengers);
     _passengerBar->setFraction(static_cast<double>(t.deboarding + t.boarding) / 200.0);
 }
 

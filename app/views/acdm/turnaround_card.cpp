@@ -110,8 +110,7 @@ MilestonePill::MilestonePill(const QString& label, bool isAccent, QWidget* paren
 }
 
 void MilestonePill::setTime(const QString& time) {
-    if (_time->text() != time)
-        _time->setText(time);
+    _time->setText(time);
 }
 
 QString MilestonePill::time() const {
@@ -202,16 +201,13 @@ QString TurnaroundCard::tailText() const {
 void TurnaroundCard::setTurnaround(const TurnaroundMilestone& t) {
     _id = t.id;
     const QString stand = QStringLiteral("STAND ") + t.stand;
-    if (_stand->text() != stand)
-        _stand->setText(stand);
+    _stand->setText(stand);
     _title->setText(QStringLiteral("%1 (Inbound: %2)").arg(t.flightNumber, t.inboundFlightNumber));
     _tail->setText(QStringLiteral("Tail: ") + t.registration);
     const QString status = statusWordText(t.status);
-    if (_status->text() != status)
-        _status->setText(status);
+    _status->setText(status);
     const QColor statusColor = turnaroundStatusColor(t.status);
-    if (_status->color() != statusColor)
-        _status->setColor(statusColor);
+    _status->setColor(statusColor);
 
     _pills[0]->setTime(formatTime(t.sobt));
     _pills[1]->setTime(formatTime(t.tobt));

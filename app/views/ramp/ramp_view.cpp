@@ -298,8 +298,7 @@ void RampView::refresh() {
     _counters[2]->setValue(QStringLiteral("%1 Cleared").arg(completed));
     _counters[3]->setValue(QStringLiteral("%1 On Standby").arg(pending));
     const QString active = QStringLiteral("%1 GSE assets active").arg(e.rampTasks.size());
-    if (_activeCount->text() != active)
-        _activeCount->setText(active);
+    _activeCount->setText(active);
 
     // Cells depend on their task alone, so only the tasks that changed are repainted.
     _model->updateRecords(e.rampTasks);
