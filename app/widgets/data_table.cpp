@@ -85,6 +85,9 @@ DataTable::DataTable(QWidget* parent) : QTableView(parent), _delegate(new TableD
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(40);
     connect(_delegate, &TableDelegate::actionTriggered, this, &DataTable::actionTriggered);
+    // A table as tall as its rows makes room for the horizontal scroll bar when, and only
+    // when, it appears (after a resize or a wider column), so it never covers the last row.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateHeight(); });
 }
 
 void DataTable::setModel(QAbstractItemModel* model) {

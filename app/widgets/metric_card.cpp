@@ -40,6 +40,9 @@ MetricCard::MetricCard(Layout layout, const QString& title, const QString& value
     _footnote = makeText(QString(), 12, false, this);
     _footnote->hide();
     _title->setWordWrap(true);
+    // Four counters share a line from 900 pixels up: a value such as "12 On Standby" wraps
+    // rather than being cut at the card's edge.
+    _value->setWordWrap(counter);
 
     _iconBox = new QWidget(this);
     _iconBox->setObjectName(QStringLiteral("metricIconBox"));

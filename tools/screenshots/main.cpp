@@ -1,5 +1,5 @@
-// qel_screenshots: renders the sign-in screen and the shell off screen into PNG files, so
-// that anyone can look at them after a change (scripts/screenshots runs it).
+// qel_screenshots: renders the sign-in screen, the shell and the finished screens off screen
+// into PNG files, so that anyone can look at them after a change (scripts/screenshots runs it).
 //
 //   QT_QPA_PLATFORM=offscreen qel_screenshots <output folder>
 //
@@ -18,6 +18,12 @@
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_top_bar.h"
 #include "views/sign_in/auth_view.h"
+#include "views/acdm/acdm_view.h"
+#include "views/ramp/ramp_view.h"
+#include "views/shell/main_shell.h"
+#include "views/shell/shell_top_bar.h"
+#include "views/sign_in/auth_view.h"
+#include "widgets/choice_chips.h"
 #include "widgets/form_dialog.h"
 #include "widgets/snack_bar_host.h"
 
@@ -32,6 +38,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using namespace qel;
 
@@ -282,6 +289,46 @@ int main(int argc, char* argv[]) {
         dialog->close();
     }
     ok &= shootBilling(root, *shell, shooter);
+    // The airside screens in both reading directions, wide and narrow, and their whole page.
+    if (SnackBarHost* host = SnackBarHost::instance())
+        host->dismiss();
+    const std::pair<int, QString> airside[] = {{4, QStringLiteral("acdm")}, {8, QStringLiteral("ramp")}};
+    for (const auto& [index, name] : airside) {
+        shell->selectIndex(index);
+        for (const char* code : {"en", "ar"}) {
+            const QString language = QString::fromLatin1(code);
+            root.engine().switchLanguage(language);
+            const auto direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+            waitFor([&] { return shell->layoutDirection() == direction; });
+            for (const QSize size : {QSize(1280, 720), QSize(900, 720), QSize(600, 720), QSize(1280, 2000)}) {
+                root.resize(size);
+                ok &= shooter.save(
+                    root,
+                    QStringLiteral("%1-%2-%3x%4").arg(name, language).arg(size.width()).arg(size.height()));
+            }
+        }
+        root.engine().switchLanguage(QStringLiteral("en"));
+        waitFor([&] { return shell->layoutDirection() == Qt::LeftToRight; });
+    }
+
+    shell->selectIndex(8);
+    if (auto* ramp = qobject_cast<RampView*>(shell->currentScreen())) {
+        FormDialog* dialog = ramp->_showDispatchModal();
+        ok &= shooter.save(*dialog, QStringLiteral("ramp-dispatch-dialog"));
+        dialog->reject();
+    }
+
+    // A-CDM while the simulation runs, on the second stand: six ticks.
+    shell->selectIndex(4);
+    root.resize(1280, 2000);
+    if (auto* acdm = qobject_cast<AcdmView*>(shell->currentScreen()); acdm && acdm->standChips().size() > 1)
+        acdm->standChips().at(1)->click();
+    root.engine().toggleSimulation(true);
+    for (int tick = 0; tick < 6; ++tick)
+        root.engine().runSimulationStep();
+    ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x2000"));
+    root.resize(1280, 720);
+    ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x720"));
 
     return ok ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #include "views/shell/screen_factory.h"
 
+#include "views/acdm/acdm_view.h"
 #include "views/aocc/aocc_view.h"
 #include "views/aodb/aodb_view.h"
 #include "views/billing/billing_view.h"
+#include "views/ramp/ramp_view.h"
 #include "views/rms/rms_view.h"
 #include "views/settings/settings_view.h"
 #include "views/shell/placeholder_view.h"
@@ -17,8 +19,12 @@ EngineView* createScreen(int index, QelEngine& engine, QWidget* parent) {
         return new AodbView(engine, parent);
     case 2:
         return new RmsView(engine, parent);
+    case 4:
+        return new AcdmView(engine, parent);
     case 5:
         return new BillingView(engine, parent);
+    case 8:
+        return new RampView(engine, parent);
     case 9:
         return new SettingsView(engine, parent);
     default:
