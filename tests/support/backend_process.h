@@ -53,7 +53,7 @@ struct BackendSeedOptions {
     qint64 syntheticBags = 0;
     qint64 syntheticInvoices = 0;
     bool replace = false;
-    QDateTime asOf; // invalid: now
+    QDateTime asOf = {}; // invalid: now
 };
 
 class BackendProcess {
