@@ -78,7 +78,8 @@ HttpResponse AuthEndpoints::registerAirport(const HttpRequest& request) {
     }
 }
 
-HttpResponse AuthEndpoints::storeRegistration(const RegistrationRequest& form, const QByteArray& passwordHash) {
+HttpResponse AuthEndpoints::storeRegistration(const RegistrationRequest& form,
+                                              const QByteArray& passwordHash) {
     Transaction transaction(m_db);
     if (m_accounts.iataCodeTaken(form.iataCode))
         return failureEnvelope(

@@ -193,8 +193,8 @@ Command parseSeed(const QStringList& arguments) {
     if (parser.isSet(asOf)) {
         options.asOf = QDateTime::fromString(parser.value(asOf), Qt::ISODate);
         if (!options.asOf.isValid() || options.asOf.timeSpec() == Qt::LocalTime)
-            throw ParseFailure{
-                QStringLiteral("--as-of needs an ISO 8601 time with its offset, such as 2026-12-15T08:00:00Z.")};
+            throw ParseFailure{QStringLiteral(
+                "--as-of needs an ISO 8601 time with its offset, such as 2026-12-15T08:00:00Z.")};
         options.asOf = options.asOf.toUTC();
     }
     options.hashStrength = parser.isSet(kFastHash) ? HashStrength::Fast : HashStrength::Interactive;

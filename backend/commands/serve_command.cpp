@@ -4,8 +4,8 @@
 #include "commands/shutdown_signals.h"
 #include "common/server_log.h"
 #include "http/http_server.h"
-#include "store/schema.h"
 #include "store/postgres_database.h"
+#include "store/schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "seed/demo_seed.h"
 #include "seed/synthetic_seed.h"
 #include "store/account_store.h"
+#include "store/database.h"
 #include "store/record_store.h"
 #include "store/record_tables.h"
-#include "store/database.h"
 
 #include <functional>
 

@@ -76,8 +76,9 @@ std::optional<User> AccountStore::userByUsername(const QString& username) const 
     query->bindText(1, username);
     if (!query->step())
         return std::nullopt;
-    return User{query->columnInt(0),  query->columnInt(1),  query->columnText(2),           query->columnText(3),
-                query->columnText(4), query->columnText(5), query->columnText(6).toLatin1()};
+    return User{
+        query->columnInt(0),  query->columnInt(1),  query->columnText(2),           query->columnText(3),
+        query->columnText(4), query->columnText(5), query->columnText(6).toLatin1()};
 }
 
 bool AccountStore::usernameTaken(const QString& username) const {

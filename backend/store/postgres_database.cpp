@@ -203,7 +203,8 @@ void PostgresStatement::reset() {
 QByteArrayView PostgresStatement::cell(int column) const {
     if (m_row < 0 || m_row >= m_rows || column < 0 || column >= PQnfields(m_result.get()))
         throw StoreError("column " + std::to_string(column) + " read without a current row");
-    return QByteArrayView(PQgetvalue(m_result.get(), m_row, column), PQgetlength(m_result.get(), m_row, column));
+    return QByteArrayView(PQgetvalue(m_result.get(), m_row, column),
+                          PQgetlength(m_result.get(), m_row, column));
 }
 
 unsigned PostgresStatement::columnType(int column) const {
@@ -282,7 +283,8 @@ PostgresDatabase::PostgresDatabase(const QString& uri) : m_uri(uri.toUtf8()) {
     if (!parsed) {
         const QString reason = QString::fromUtf8(parseError ? parseError : "out of memory").trimmed();
         PQfreemem(parseError);
-        throw StoreError("malformed PostgreSQL connection URI: " + withoutPassword(reason, uri).toStdString());
+        throw StoreError("malformed PostgreSQL connection URI: " +
+                         withoutPassword(reason, uri).toStdString());
     }
     PQconninfoFree(parsed);
     connect();

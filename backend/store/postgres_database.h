@@ -81,8 +81,8 @@ public:
     // Runs a statement prepared from `sql` with the given text (or, where `formats` says 1,
     // binary) parameters; binary results. Reconnects once when the connection was lost outside
     // a transaction.
-    PgResult run(const QByteArray& sql, const std::vector<const char*>& values, const std::vector<int>& lengths,
-                 const std::vector<int>& formats);
+    PgResult run(const QByteArray& sql, const std::vector<const char*>& values,
+                 const std::vector<int>& lengths, const std::vector<int>& formats);
 
 private:
     void connect();

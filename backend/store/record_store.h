@@ -3,8 +3,8 @@
 // Reads and writes the operational record lists described in record_tables.h.
 
 #include "api/json_writer.h"
-#include "store/record_tables.h"
 #include "store/database.h"
+#include "store/record_tables.h"
 
 #include <QLatin1String>
 #include <QList>

@@ -38,8 +38,8 @@ using K = ColumnKind;
 } // namespace
 
 QByteArray RecordTable::createSql(SqlDialect dialect) const {
-    QByteArray sql = "CREATE TABLE IF NOT EXISTS " + quoted(table) + " (airport_id " + sqlTypes(dialect).integer +
-                     " NOT NULL REFERENCES airports(id) ON DELETE CASCADE";
+    QByteArray sql = "CREATE TABLE IF NOT EXISTS " + quoted(table) + " (airport_id " +
+                     sqlTypes(dialect).integer + " NOT NULL REFERENCES airports(id) ON DELETE CASCADE";
     for (const RecordColumn& column : columns)
         sql += ", " + quoted(column.name) + ' ' + columnDefinition(dialect, column);
     sql += ", PRIMARY KEY (airport_id, " + quoted(columns.front().name) + "))";

@@ -34,7 +34,9 @@ private:
 
     QByteArray withTypes(QByteArray sql) const {
         const SqlTypes& types = sqlTypes(m_db->dialect());
-        return sql.replace("{int}", types.integer).replace("{real}", types.real).replace("{blob}", types.blob);
+        return sql.replace("{int}", types.integer)
+            .replace("{real}", types.real)
+            .replace("{blob}", types.blob);
     }
 
 private slots:
@@ -63,13 +65,14 @@ private slots:
         QTest::newRow("a tenth") << QByteArray("r") << QVariant(0.1);
         QTest::newRow("a sum that is not a tenth") << QByteArray("r") << QVariant(0.1 + 0.2);
         QTest::newRow("largest double") << QByteArray("r") << QVariant(std::numeric_limits<double>::max());
-        QTest::newRow("smallest subnormal") << QByteArray("r")
-                                            << QVariant(std::numeric_limits<double>::denorm_min());
+        QTest::newRow("smallest subnormal")
+            << QByteArray("r") << QVariant(std::numeric_limits<double>::denorm_min());
         QTest::newRow("negative fee") << QByteArray("r") << QVariant(-14597.5);
         QTest::newRow("empty text") << QByteArray("s") << QVariant(QString(""));
         QTest::newRow("quotes and a question mark")
             << QByteArray("s") << QVariant(QStringLiteral("O'Hare \"Intl\"; ? -- $1"));
-        QTest::newRow("non-Latin text") << QByteArray("s") << QVariant(QStringLiteral("Ünïcødé 市 ✈ 🛫"));
+        QTest::newRow("non-Latin text")
+            << QByteArray("s") << QVariant(QStringLiteral("Ünïcødé 市 ✈ 🛫"));
         QTest::newRow("long text") << QByteArray("s") << QVariant(QString(100'000, QLatin1Char('x')));
         QTest::newRow("bytes with zeros") << QByteArray("b") << QVariant(QByteArray("\0\1\2\xff\0", 5));
         QTest::newRow("null") << QByteArray("s") << QVariant();
@@ -110,7 +113,8 @@ private slots:
         if (column == "i")
             QCOMPARE(select->columnInt(0), value.toLongLong());
         else if (column == "r")
-            QVERIFY2(select->columnReal(0) == value.toDouble(), qPrintable(QString::number(select->columnReal(0), 'g', 17)));
+            QVERIFY2(select->columnReal(0) == value.toDouble(),
+                     qPrintable(QString::number(select->columnReal(0), 'g', 17)));
         else if (column == "s")
             QCOMPARE(select->columnText(0), value.toString());
         else
@@ -308,8 +312,9 @@ private slots:
             return select->columnInt(0);
         };
         QCOMPARE(probe(), 0);
-        const QString killAll = QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                                               "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        const QString killAll =
+            QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                           "WHERE datname = current_database() AND pid <> pg_backend_pid()");
         QCOMPARE(m_database->postgresQuery(killAll), QStringLiteral("1"));
         QCOMPARE(probe(), 0); // reconnected, and the statement was prepared again
 
@@ -333,9 +338,8 @@ private slots:
     void connectionErrorsHideThePassword_data() {
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("password");
-        QTest::newRow("malformed escape in the password")
-            << "postgresql://qel:Se%ZZcret-81@127.0.0.1:1/db"
-            << "Se%ZZcret-81";
+        QTest::newRow("malformed escape in the password") << "postgresql://qel:Se%ZZcret-81@127.0.0.1:1/db"
+                                                          << "Se%ZZcret-81";
         QTest::newRow("password parameter, bad port")
             << "postgresql://qel@127.0.0.1:notaport/db?password=Se-cret-81"
             << "Se-cret-81";

@@ -60,16 +60,11 @@ bool BackendProcess::start(const BackendStartOptions& options) {
         return false;
     }
 
-    QStringList arguments{QStringLiteral("serve"),
-                          QStringLiteral("--db"),
-                          m_database->location(),
-                          QStringLiteral("--fast-hash"),
-                          QStringLiteral("--http-port"),
-                          portArgument(options.http),
-                          QStringLiteral("--https-port"),
-                          portArgument(options.https),
-                          QStringLiteral("--clock-offset"),
-                          QString::number(options.clockOffsetSeconds)};
+    QStringList arguments{QStringLiteral("serve"),          QStringLiteral("--db"),
+                          m_database->location(),           QStringLiteral("--fast-hash"),
+                          QStringLiteral("--http-port"),    portArgument(options.http),
+                          QStringLiteral("--https-port"),   portArgument(options.https),
+                          QStringLiteral("--clock-offset"), QString::number(options.clockOffsetSeconds)};
     if (options.https)
         arguments << QStringLiteral("--cert") << m_directory.filePath(QStringLiteral("tls/cert.pem"))
                   << QStringLiteral("--key") << m_directory.filePath(QStringLiteral("tls/key.pem"));

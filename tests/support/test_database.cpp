@@ -16,8 +16,9 @@ QString usePostgresTestServer() {
     static const QString problem = [] {
         const QString path = qEnvironmentVariable("QEL_TEST_PG_ENV");
         if (path.isEmpty())
-            return QStringLiteral("QEL_TEST_PG_ENV is not set; run the test through CTest (fixture "
-                                  "\"postgres\") or start scripts/pg-test-cluster and point it to its env file");
+            return QStringLiteral(
+                "QEL_TEST_PG_ENV is not set; run the test through CTest (fixture "
+                "\"postgres\") or start scripts/pg-test-cluster and point it to its env file");
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return QStringLiteral("cannot read %1 (did scripts/pg-test-cluster start?)").arg(path);
@@ -40,7 +41,7 @@ struct ConnectionCloser {
 
 TestStore testStore() {
     return qEnvironmentVariable("QEL_TEST_STORE") == QLatin1String("postgresql") ? TestStore::PostgreSql
-                                                                                : TestStore::Sqlite;
+                                                                                 : TestStore::Sqlite;
 }
 
 QString testStoreName(TestStore store) {
@@ -56,7 +57,8 @@ QString postgresAdminQuery(const QString& sql, const QString& database) {
     std::unique_ptr<PGconn, ConnectionCloser> conn(PQconnectdbParams(keywords, values, 0));
     if (PQstatus(conn.get()) != CONNECTION_OK)
         return QStringLiteral("ERROR: ") + QString::fromUtf8(PQerrorMessage(conn.get())).trimmed();
-    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn.get(), [](void*, const char*) {}, nullptr);
     PGresult* result = PQexec(conn.get(), sql.toUtf8().constData());
     QString answer;
     const ExecStatusType status = PQresultStatus(result);
