@@ -5,7 +5,7 @@
 #include "api/profile_json.h"
 #include "api/registration_request.h"
 #include "common/server_log.h"
-#include "store/sqlite_database.h"
+#include "store/database.h"
 
 #include <sodium.h>
 
@@ -65,6 +65,21 @@ HttpResponse AuthEndpoints::registerAirport(const HttpRequest& request) {
     // Hashing is slow on purpose; it runs before the write transaction starts.
     const QByteArray passwordHash = m_hasher.hash(form.password);
 
+    // Another instance may store the same IATA code, username or data id between the checks
+    // and the inserts; the database's unique constraints refuse the second one, and one more
+    // round of checks then gives the proper answer.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return storeRegistration(form, passwordHash);
+        } catch (const UniqueViolation&) {
+            if (attempt == 2)
+                throw;
+        }
+    }
+}
+
+HttpResponse AuthEndpoints::storeRegistration(const RegistrationRequest& form,
+                                              const QByteArray& passwordHash) {
     Transaction transaction(m_db);
     if (m_accounts.iataCodeTaken(form.iataCode))
         return failureEnvelope(

@@ -8,13 +8,15 @@
 #include "security/session_manager.h"
 #include "store/account_store.h"
 
+#include "api/registration_request.h"
+
 namespace qel::backend {
 
-class SqliteDatabase;
+class Database;
 
 class AuthEndpoints {
 public:
-    AuthEndpoints(SqliteDatabase& db, AccountStore& accounts, SessionManager& sessions,
+    AuthEndpoints(Database& db, AccountStore& accounts, SessionManager& sessions,
                   const PasswordHasher& hasher, const ServerClock& clock)
         : m_db(db), m_accounts(accounts), m_sessions(sessions), m_hasher(hasher), m_clock(clock) {}
 
@@ -22,9 +24,10 @@ public:
     HttpResponse registerAirport(const HttpRequest& request);
 
 private:
+    HttpResponse storeRegistration(const RegistrationRequest& form, const QByteArray& passwordHash);
     QString unusedDataId(const QString& iataCode) const;
 
-    SqliteDatabase& m_db;
+    Database& m_db;
     AccountStore& m_accounts;
     SessionManager& m_sessions;
     const PasswordHasher& m_hasher;

@@ -2,7 +2,7 @@
 
 namespace qel::backend {
 
-BackendService::BackendService(SqliteDatabase& db, const ServiceSettings& settings)
+BackendService::BackendService(Database& db, const ServiceSettings& settings)
     : m_clock(settings.clock), m_accounts(db), m_records(db), m_hasher(settings.hashStrength),
       m_sessions(m_accounts, m_clock, settings.tokenTtlSeconds),
       m_auth(db, m_accounts, m_sessions, m_hasher, m_clock), m_data(m_records, m_sessions),

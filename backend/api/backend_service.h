@@ -23,7 +23,7 @@ struct ServiceSettings {
 class BackendService {
 public:
     // The schema must already be applied to `db`.
-    BackendService(SqliteDatabase& db, const ServiceSettings& settings);
+    BackendService(Database& db, const ServiceSettings& settings);
 
     HttpHandler& handler() { return m_router; }
 

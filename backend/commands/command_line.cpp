@@ -14,9 +14,13 @@ constexpr quint16 kDefaultHttpPort = 8080;
 constexpr quint16 kDefaultHttpsPort = 8443;
 constexpr char kDefaultDatabase[] = "qel-backend.sqlite";
 
-const QCommandLineOption kDb{QStringLiteral("db"),
-                             QStringLiteral("SQLite database file (created when missing)."),
-                             QStringLiteral("FILE"), QString::fromLatin1(kDefaultDatabase)};
+const QCommandLineOption kDb{
+    QStringLiteral("db"),
+    QStringLiteral("SQLite database file (created when missing), or a PostgreSQL connection URI "
+                   "postgresql://[user@][host][:port][/dbname][?param=value...]; what the URI leaves out "
+                   "comes from the PG* environment variables. Keep the password in PGPASSWORD or "
+                   "~/.pgpass rather than on the command line."),
+    QStringLiteral("FILE|URI"), QString::fromLatin1(kDefaultDatabase)};
 const QCommandLineOption kFastHash{
     QStringLiteral("fast-hash"),
     QStringLiteral("Hash new passwords with the library's minimum limits instead of "
@@ -115,7 +119,7 @@ Command parseServe(const QStringList& arguments) {
         return message;
 
     ServeOptions options;
-    options.databasePath = parser.value(kDb);
+    options.databaseLocation = parser.value(kDb);
     if (!options.address.setAddress(parser.value(host)))
         throw ParseFailure{QStringLiteral("--host needs an IP address, not \"%1\".").arg(parser.value(host))};
     options.httpPort = parsePort(parser.value(httpPort), httpPort.names().front());
@@ -161,17 +165,22 @@ Command parseSeed(const QStringList& arguments) {
     const QCommandLineOption replace{
         QStringLiteral("replace"),
         QStringLiteral("Rebuild the demonstration airport if the database has it.")};
-    parser.addOptions({kDb, password, flights, bags, invoices, replace, kFastHash});
+    const QCommandLineOption asOf{
+        QStringLiteral("as-of"),
+        QStringLiteral("Seed as if it were this moment (ISO 8601 with offset, e.g. 2026-12-15T08:00:00Z) "
+                       "instead of now, for reproducible demonstrations."),
+        QStringLiteral("TIME")};
+    parser.addOptions({kDb, password, flights, bags, invoices, replace, asOf, kFastHash});
 
     CommandLineMessage message;
     if (!parseOptions(parser, arguments, &message))
         return message;
     if (!parser.isSet(kDb))
-        throw ParseFailure{QStringLiteral("seed needs --db FILE.")};
+        throw ParseFailure{QStringLiteral("seed needs --db FILE or --db postgresql://...")};
 
     constexpr qint64 kMaxGenerated = 10'000'000;
     SeedOptions options;
-    options.databasePath = parser.value(kDb);
+    options.databaseLocation = parser.value(kDb);
     options.request.adminPassword = parser.value(password);
     if (options.request.adminPassword.isEmpty())
         throw ParseFailure{QStringLiteral("--admin-password must not be empty.")};
@@ -181,6 +190,13 @@ Command parseSeed(const QStringList& arguments) {
     options.request.syntheticInvoices =
         parseInteger(parser.value(invoices), 0, kMaxGenerated, invoices.names().front());
     options.request.replace = parser.isSet(replace);
+    if (parser.isSet(asOf)) {
+        options.asOf = QDateTime::fromString(parser.value(asOf), Qt::ISODate);
+        if (!options.asOf.isValid() || options.asOf.timeSpec() == Qt::LocalTime)
+            throw ParseFailure{QStringLiteral(
+                "--as-of needs an ISO 8601 time with its offset, such as 2026-12-15T08:00:00Z.")};
+        options.asOf = options.asOf.toUTC();
+    }
     options.hashStrength = parser.isSet(kFastHash) ? HashStrength::Fast : HashStrength::Interactive;
     return options;
 }

@@ -8,6 +8,7 @@
 #include "api/backend_service.h"
 #include "seed/seeder.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@
 namespace qel::backend {
 
 struct ServeOptions {
-    QString databasePath;
+    QString databaseLocation; // an SQLite file or a postgresql:// URI
     QHostAddress address{QHostAddress::LocalHost};
     std::optional<quint16> httpPort;  // empty: off; 0: any free port
     std::optional<quint16> httpsPort; // empty: off; 0: any free port
@@ -28,8 +29,9 @@ struct ServeOptions {
 };
 
 struct SeedOptions {
-    QString databasePath;
+    QString databaseLocation; // an SQLite file or a postgresql:// URI
     SeedRequest request;
+    QDateTime asOf; // the seeding moment the demonstration times are relative to; invalid: now
     HashStrength hashStrength = HashStrength::Interactive;
 };
 

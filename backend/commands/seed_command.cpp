@@ -1,8 +1,8 @@
 #include "commands/commands.h"
 
 #include "seed/seeder.h"
+#include "store/postgres_database.h"
 #include "store/schema.h"
-#include "store/sqlite_database.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -14,14 +14,15 @@ int runSeed(const SeedOptions& options) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        SqliteDatabase db(options.databasePath);
-        applySchema(db);
+        const std::unique_ptr<Database> db = openDatabase(options.databaseLocation);
+        applyMigrations(*db);
         QElapsedTimer timer;
         timer.start();
         const PasswordHasher hasher(options.hashStrength);
         const SeedSummary summary =
-            seedDemoAirport(db, hasher, options.request, QDateTime::currentDateTimeUtc());
-        out << "Seeded " << summary.dataId << " into " << options.databasePath << " in " << timer.elapsed()
+            seedDemoAirport(*db, hasher, options.request,
+                            options.asOf.isValid() ? options.asOf : QDateTime::currentDateTimeUtc());
+        out << "Seeded " << summary.dataId << " into " << db->description() << " in " << timer.elapsed()
             << " ms: " << summary.users << " users";
         for (const auto& [table, count] : summary.rowsPerTable)
             out << ", " << count << ' ' << table;
@@ -31,7 +32,8 @@ int runSeed(const SeedOptions& options) {
         err << "Seed refused: " << QString::fromStdString(refused.what()) << Qt::endl;
         return 3;
     } catch (const std::exception& failure) {
-        err << "Seed failed: " << QString::fromUtf8(failure.what()) << Qt::endl;
+        err << "Seed failed: " << withoutPassword(QString::fromUtf8(failure.what()), options.databaseLocation)
+            << Qt::endl;
         return 1;
     }
 }

@@ -4,8 +4,8 @@
 #include "commands/shutdown_signals.h"
 #include "common/server_log.h"
 #include "http/http_server.h"
+#include "store/postgres_database.h"
 #include "store/schema.h"
-#include "store/sqlite_database.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -63,12 +63,13 @@ int runServe(const ServeOptions& options) {
         return 1;
     }
 
-    std::unique_ptr<SqliteDatabase> db;
+    std::unique_ptr<Database> db;
     try {
-        db = std::make_unique<SqliteDatabase>(options.databasePath);
-        applySchema(*db);
+        db = openDatabase(options.databaseLocation);
+        applyMigrations(*db);
     } catch (const StoreError& failure) {
-        serverLog(QStringLiteral("Database: %1").arg(QString::fromUtf8(failure.what())));
+        serverLog(QStringLiteral("Database: %1")
+                      .arg(withoutPassword(QString::fromUtf8(failure.what()), options.databaseLocation)));
         return 1;
     }
 
@@ -84,9 +85,9 @@ int runServe(const ServeOptions& options) {
     }
     quitOnTerminationSignals();
 
-    serverLog(QStringLiteral("Serving %1 on %2 (base path \"%3\")")
-                  .arg(options.databasePath, options.address.toString(),
-                       QString::fromLatin1(options.service.basePath)));
+    serverLog(QStringLiteral("Serving on %1 (base path \"%2\") from the %3")
+                  .arg(options.address.toString(), QString::fromLatin1(options.service.basePath),
+                       db->description()));
     // Machine-readable: tests and scripts wait for this line to learn the ports.
     const QByteArray ready = "LISTENING http=" + portText(options.httpPort, server.plainPort()) +
                              " https=" + portText(options.httpsPort, server.tlsPort()) + '\n';

@@ -3,9 +3,9 @@
 #include "seed/demo_seed.h"
 #include "seed/synthetic_seed.h"
 #include "store/account_store.h"
+#include "store/database.h"
 #include "store/record_store.h"
 #include "store/record_tables.h"
-#include "store/sqlite_database.h"
 
 #include <functional>
 
@@ -37,9 +37,8 @@ void refuseConflicts(const AccountStore& accounts, const DemoDataSet& demo, bool
     }
 }
 
-qint64 insertGenerated(SqliteDatabase& db, const RecordTable& table, qint64 airportId, qint64 count,
-                       qint64 firstId, const std::function<RecordRow(qint64 index, qint64 id)>& make) {
-    RecordStore::Inserter inserter(db, table);
+qint64 insertGenerated(RecordStore::Inserter& inserter, qint64 airportId, qint64 count, qint64 firstId,
+                       const std::function<RecordRow(qint64 index, qint64 id)>& make) {
     for (qint64 i = 0; i < count; ++i)
         inserter.insert(airportId, make(i, firstId + i));
     return count;
@@ -47,7 +46,7 @@ qint64 insertGenerated(SqliteDatabase& db, const RecordTable& table, qint64 airp
 
 } // namespace
 
-SeedSummary seedDemoAirport(SqliteDatabase& db, const PasswordHasher& hasher, const SeedRequest& request,
+SeedSummary seedDemoAirport(Database& db, const PasswordHasher& hasher, const SeedRequest& request,
                             const QDateTime& t0) {
     const DemoDataSet demo = demoDataSet(t0);
     AccountStore accounts(db);
@@ -82,15 +81,16 @@ SeedSummary seedDemoAirport(SqliteDatabase& db, const PasswordHasher& hasher, co
         const qint64 nextId = count + 1;
         if (list.table == &tables::flights())
             count +=
-                insertGenerated(db, *list.table, airport.id, request.syntheticFlights, nextId,
+                insertGenerated(inserter, airport.id, request.syntheticFlights, nextId,
                                 [&](qint64 i, qint64 id) { return syntheticFlight(i, id, airport, t0); });
         else if (list.table == &tables::bags())
-            count += insertGenerated(db, *list.table, airport.id, request.syntheticBags, nextId,
+            count += insertGenerated(inserter, airport.id, request.syntheticBags, nextId,
                                      [&](qint64 i, qint64 id) { return syntheticBag(i, id, t0); });
         else if (list.table == &tables::invoices())
             count +=
-                insertGenerated(db, *list.table, airport.id, request.syntheticInvoices, nextId,
+                insertGenerated(inserter, airport.id, request.syntheticInvoices, nextId,
                                 [&](qint64 i, qint64 id) { return syntheticInvoice(i, id, airport, t0); });
+        inserter.finish();
         summary.rowsPerTable.append({QString::fromLatin1(list.table->table), count});
     }
     transaction.commit();

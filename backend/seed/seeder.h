@@ -13,7 +13,7 @@
 
 namespace qel::backend {
 
-class SqliteDatabase;
+class Database;
 
 struct SeedRequest {
     QString adminPassword; // given to every seeded user
@@ -35,7 +35,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-SeedSummary seedDemoAirport(SqliteDatabase& db, const PasswordHasher& hasher, const SeedRequest& request,
+SeedSummary seedDemoAirport(Database& db, const PasswordHasher& hasher, const SeedRequest& request,
                             const QDateTime& t0);
 
 } // namespace qel::backend

@@ -1,6 +1,6 @@
 #include "store/account_store.h"
 
-#include "store/sqlite_database.h"
+#include "store/database.h"
 
 namespace qel::backend {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr char kAirportColumns[] =
     "id, data_id, iata_code, icao_code, name, city, country, runways_count, terminals_count";
 
-Airport readAirport(const SqliteStatement& row) {
+Airport readAirport(const Statement& row) {
     return Airport{row.columnInt(0),  row.columnText(1), row.columnText(2),
                    row.columnText(3), row.columnText(4), row.columnText(5),
                    row.columnText(6), row.columnInt(7),  row.columnInt(8)};
@@ -19,115 +19,119 @@ Airport readAirport(const SqliteStatement& row) {
 
 std::optional<Airport> AccountStore::airportById(qint64 id) const {
     auto query = m_db.prepare(QByteArray("SELECT ") + kAirportColumns + " FROM airports WHERE id = ?");
-    query.bindInt(1, id);
-    if (!query.step())
+    query->bindInt(1, id);
+    if (!query->step())
         return std::nullopt;
-    return readAirport(query);
+    return readAirport(*query);
 }
 
 std::optional<Airport> AccountStore::airportByDataId(const QString& dataId) const {
     auto query = m_db.prepare(QByteArray("SELECT ") + kAirportColumns + " FROM airports WHERE data_id = ?");
-    query.bindText(1, dataId);
-    if (!query.step())
+    query->bindText(1, dataId);
+    if (!query->step())
         return std::nullopt;
-    return readAirport(query);
+    return readAirport(*query);
 }
 
 bool AccountStore::iataCodeTaken(const QString& iataCode) const {
     auto query = m_db.prepare("SELECT 1 FROM airports WHERE iata_code = ?");
-    query.bindText(1, iataCode);
-    return query.step();
+    query->bindText(1, iataCode);
+    return query->step();
 }
 
 bool AccountStore::dataIdTaken(const QString& dataId) const {
     auto query = m_db.prepare("SELECT 1 FROM airports WHERE data_id = ?");
-    query.bindText(1, dataId);
-    return query.step();
+    query->bindText(1, dataId);
+    return query->step();
 }
 
 qint64 AccountStore::insertAirport(const Airport& airport, qint64 createdAt) {
     auto insert =
         m_db.prepare("INSERT INTO airports (data_id, iata_code, icao_code, name, city, country, "
-                     "runways_count, terminals_count, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bindText(1, airport.dataId);
-    insert.bindText(2, airport.iataCode);
-    insert.bindText(3, airport.icaoCode);
-    insert.bindText(4, airport.name);
-    insert.bindText(5, airport.city);
-    insert.bindText(6, airport.country);
-    insert.bindInt(7, airport.runwaysCount);
-    insert.bindInt(8, airport.terminalsCount);
-    insert.bindInt(9, createdAt);
-    insert.step();
-    return m_db.lastInsertRowId();
+                     "runways_count, terminals_count, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "RETURNING id");
+    insert->bindText(1, airport.dataId);
+    insert->bindText(2, airport.iataCode);
+    insert->bindText(3, airport.icaoCode);
+    insert->bindText(4, airport.name);
+    insert->bindText(5, airport.city);
+    insert->bindText(6, airport.country);
+    insert->bindInt(7, airport.runwaysCount);
+    insert->bindInt(8, airport.terminalsCount);
+    insert->bindInt(9, createdAt);
+    if (!insert->step())
+        throw StoreError("insert returned no id");
+    return insert->columnInt(0);
 }
 
 void AccountStore::deleteAirport(qint64 id) {
     auto remove = m_db.prepare("DELETE FROM airports WHERE id = ?");
-    remove.bindInt(1, id);
-    remove.step();
+    remove->bindInt(1, id);
+    remove->step();
 }
 
 std::optional<User> AccountStore::userByUsername(const QString& username) const {
     auto query = m_db.prepare("SELECT id, airport_id, username, email, full_name, role, password_hash "
                               "FROM users WHERE username = ?");
-    query.bindText(1, username);
-    if (!query.step())
+    query->bindText(1, username);
+    if (!query->step())
         return std::nullopt;
-    return User{query.columnInt(0),  query.columnInt(1),  query.columnText(2),           query.columnText(3),
-                query.columnText(4), query.columnText(5), query.columnText(6).toLatin1()};
+    return User{
+        query->columnInt(0),  query->columnInt(1),  query->columnText(2),           query->columnText(3),
+        query->columnText(4), query->columnText(5), query->columnText(6).toLatin1()};
 }
 
 bool AccountStore::usernameTaken(const QString& username) const {
     auto query = m_db.prepare("SELECT 1 FROM users WHERE username = ?");
-    query.bindText(1, username);
-    return query.step();
+    query->bindText(1, username);
+    return query->step();
 }
 
 qint64 AccountStore::insertUser(const User& user, qint64 createdAt) {
     auto insert =
         m_db.prepare("INSERT INTO users (airport_id, username, email, full_name, role, password_hash, "
-                     "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    insert.bindInt(1, user.airportId);
-    insert.bindText(2, user.username);
-    insert.bindText(3, user.email);
-    insert.bindText(4, user.fullName);
-    insert.bindText(5, user.role);
-    insert.bindText(6, QString::fromLatin1(user.passwordHash));
-    insert.bindInt(7, createdAt);
-    insert.step();
-    return m_db.lastInsertRowId();
+                     "created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id");
+    insert->bindInt(1, user.airportId);
+    insert->bindText(2, user.username);
+    insert->bindText(3, user.email);
+    insert->bindText(4, user.fullName);
+    insert->bindText(5, user.role);
+    insert->bindText(6, QString::fromLatin1(user.passwordHash));
+    insert->bindInt(7, createdAt);
+    if (!insert->step())
+        throw StoreError("insert returned no id");
+    return insert->columnInt(0);
 }
 
 void AccountStore::insertSession(const QByteArray& tokenHash, const Session& session, qint64 createdAt) {
     auto insert = m_db.prepare("INSERT INTO sessions (token_hash, user_id, airport_id, created_at, "
                                "expires_at) VALUES (?, ?, ?, ?, ?)");
-    insert.bindBlob(1, tokenHash);
-    insert.bindInt(2, session.userId);
-    insert.bindInt(3, session.airportId);
-    insert.bindInt(4, createdAt);
-    insert.bindInt(5, session.expiresAt);
-    insert.step();
+    insert->bindBlob(1, tokenHash);
+    insert->bindInt(2, session.userId);
+    insert->bindInt(3, session.airportId);
+    insert->bindInt(4, createdAt);
+    insert->bindInt(5, session.expiresAt);
+    insert->step();
 }
 
 std::optional<Session> AccountStore::sessionByTokenHash(const QByteArray& tokenHash) const {
     auto query = m_db.prepare("SELECT user_id, airport_id, expires_at FROM sessions WHERE token_hash = ?");
-    query.bindBlob(1, tokenHash);
-    if (!query.step())
+    query->bindBlob(1, tokenHash);
+    if (!query->step())
         return std::nullopt;
-    return Session{query.columnInt(0), query.columnInt(1), query.columnInt(2)};
+    return Session{query->columnInt(0), query->columnInt(1), query->columnInt(2)};
 }
 
 void AccountStore::deleteSession(const QByteArray& tokenHash) {
     auto remove = m_db.prepare("DELETE FROM sessions WHERE token_hash = ?");
-    remove.bindBlob(1, tokenHash);
-    remove.step();
+    remove->bindBlob(1, tokenHash);
+    remove->step();
 }
 
 void AccountStore::deleteSessionsExpiredAt(qint64 now) {
     auto remove = m_db.prepare("DELETE FROM sessions WHERE expires_at <= ?");
-    remove.bindInt(1, now);
-    remove.step();
+    remove->bindInt(1, now);
+    remove->step();
 }
 
 } // namespace qel::backend

@@ -9,7 +9,7 @@
 
 namespace qel::backend {
 
-class SqliteDatabase;
+class Database;
 
 struct Airport {
     qint64 id = 0;
@@ -41,7 +41,7 @@ struct Session {
 
 class AccountStore {
 public:
-    explicit AccountStore(SqliteDatabase& db) : m_db(db) {}
+    explicit AccountStore(Database& db) : m_db(db) {}
 
     std::optional<Airport> airportById(qint64 id) const;
     std::optional<Airport> airportByDataId(const QString& dataId) const;
@@ -61,7 +61,7 @@ public:
     void deleteSessionsExpiredAt(qint64 now);
 
 private:
-    SqliteDatabase& m_db;
+    Database& m_db;
 };
 
 } // namespace qel::backend

@@ -3,13 +3,15 @@
 // Reads and writes the operational record lists described in record_tables.h.
 
 #include "api/json_writer.h"
+#include "store/database.h"
 #include "store/record_tables.h"
-#include "store/sqlite_database.h"
 
 #include <QLatin1String>
 #include <QList>
 #include <QPair>
 #include <QVariantMap>
+
+#include <memory>
 
 namespace qel::backend {
 
@@ -19,7 +21,7 @@ using RecordRow = QVariantMap;
 
 class RecordStore {
 public:
-    explicit RecordStore(SqliteDatabase& db) : m_db(db) {}
+    explicit RecordStore(Database& db) : m_db(db) {}
 
     using ExtraTexts = QList<QPair<QLatin1String, QString>>;
 
@@ -29,20 +31,28 @@ public:
     void writeList(JsonWriter& json, const RecordTable& table, qint64 airportId,
                    const ExtraTexts& extraTexts = {}) const;
 
-    // Inserts many rows of one table through one prepared statement; the caller owns the
-    // transaction.
+    // Inserts many rows of one table, a batch of rows per statement (a database server is a
+    // round trip away); the caller owns the transaction and calls finish() at the end.
     class Inserter {
     public:
-        Inserter(SqliteDatabase& db, const RecordTable& table);
+        Inserter(Database& db, const RecordTable& table);
         void insert(qint64 airportId, const RecordRow& row);
+        // Writes the rows not written yet.
+        void finish();
+
+        static constexpr int kBatchRows = 200;
 
     private:
+        void write();
+
+        Database& m_db;
         const RecordTable& m_table;
-        SqliteStatement m_statement;
+        std::unique_ptr<Statement> m_fullBatch;
+        QList<QPair<qint64, RecordRow>> m_pending;
     };
 
 private:
-    SqliteDatabase& m_db;
+    Database& m_db;
 };
 
 } // namespace qel::backend

@@ -1,5 +1,7 @@
 #include "store/record_tables.h"
 
+#include "store/schema.h"
+
 namespace qel::backend {
 
 namespace {
@@ -9,47 +11,53 @@ QByteArray quoted(const char* identifier) {
     return '"' + QByteArray(identifier) + '"';
 }
 
-const char* sqlType(ColumnKind kind) {
-    switch (kind) {
+QByteArray columnDefinition(SqlDialect dialect, const RecordColumn& column) {
+    const SqlTypes& types = sqlTypes(dialect);
+    switch (column.kind) {
     case ColumnKind::Text:
         return "TEXT NOT NULL";
     case ColumnKind::OptionalText:
         return "TEXT";
     case ColumnKind::Integer:
     case ColumnKind::DateTime:
-        return "INTEGER NOT NULL";
+        return QByteArray(types.integer) + " NOT NULL";
     case ColumnKind::Real:
-        return "REAL NOT NULL";
+        return QByteArray(types.real) + " NOT NULL";
     case ColumnKind::Flag:
-        return "INTEGER NOT NULL CHECK (%1 IN (0, 1))";
+        return dialect == SqlDialect::PostgreSql
+                   ? QByteArray(types.flag) + " NOT NULL"
+                   : QByteArray(types.flag) + " NOT NULL CHECK (" + quoted(column.name) + " IN (0, 1))";
     case ColumnKind::OptionalDateTime:
-        return "INTEGER";
+        return types.integer;
     }
-    return "";
+    return {};
 }
 
 using K = ColumnKind;
 
 } // namespace
 
-QByteArray RecordTable::createSql() const {
-    QByteArray sql = "CREATE TABLE IF NOT EXISTS " + quoted(table) +
-                     " (airport_id INTEGER NOT NULL REFERENCES airports(id) ON DELETE CASCADE";
+QByteArray RecordTable::createSql(SqlDialect dialect) const {
+    QByteArray sql = "CREATE TABLE IF NOT EXISTS " + quoted(table) + " (airport_id " +
+                     sqlTypes(dialect).integer + " NOT NULL REFERENCES airports(id) ON DELETE CASCADE";
     for (const RecordColumn& column : columns)
-        sql += ", " + quoted(column.name) + ' ' +
-               QByteArray(sqlType(column.kind)).replace("%1", quoted(column.name));
+        sql += ", " + quoted(column.name) + ' ' + columnDefinition(dialect, column);
     sql += ", PRIMARY KEY (airport_id, " + quoted(columns.front().name) + "))";
     return sql;
 }
 
-QByteArray RecordTable::insertSql() const {
+QByteArray RecordTable::insertSql(int rows) const {
     QByteArray names = "airport_id";
-    QByteArray params = "?";
+    QByteArray row = "(?";
     for (const RecordColumn& column : columns) {
         names += ", " + quoted(column.name);
-        params += ", ?";
+        row += ", ?";
     }
-    return "INSERT INTO " + quoted(table) + " (" + names + ") VALUES (" + params + ")";
+    row += ')';
+    QByteArray sql = "INSERT INTO " + quoted(table) + " (" + names + ") VALUES " + row;
+    for (int i = 1; i < rows; ++i)
+        sql += ", " + row;
+    return sql;
 }
 
 QByteArray RecordTable::selectSql() const {

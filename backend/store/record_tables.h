@@ -4,6 +4,8 @@
 // movements, ramp tasks). Each list is one table whose column names are the JSON keys the
 // clients read, so one description serves the schema, the inserts and the JSON answers.
 
+#include "store/database.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,10 +16,10 @@ namespace qel::backend {
 enum class ColumnKind {
     Text,             // TEXT NOT NULL, JSON string
     OptionalText,     // TEXT, JSON string or null
-    Integer,          // INTEGER NOT NULL, JSON number
-    Real,             // REAL NOT NULL, JSON number
-    Flag,             // INTEGER NOT NULL (0 or 1), JSON boolean
-    DateTime,         // INTEGER NOT NULL (seconds since 1970 UTC), ISO 8601 text in JSON
+    Integer,          // 64-bit integer, NOT NULL, JSON number
+    Real,             // double, NOT NULL, JSON number
+    Flag,             // 0 or 1 (a boolean in PostgreSQL), NOT NULL, JSON boolean
+    DateTime,         // 64-bit integer (seconds since 1970 UTC), NOT NULL, ISO 8601 text in JSON
     OptionalDateTime, // as DateTime, or null
 };
 
@@ -31,8 +33,9 @@ struct RecordTable {
     // Record id column first; it and airport_id form the primary key.
     std::vector<RecordColumn> columns;
 
-    QByteArray createSql() const;
-    QByteArray insertSql() const; // airport_id is parameter 1, the columns follow in order
+    QByteArray createSql(SqlDialect dialect) const;
+    // Inserts `rows` rows: for each, airport_id and then the columns in order.
+    QByteArray insertSql(int rows = 1) const;
     QByteArray selectSql() const; // one parameter: airport_id; ordered by record id
 };
 

@@ -2,14 +2,16 @@
 
 #include <sqlite3.h>
 
-#include <utility>
-
 namespace qel::backend {
 
 namespace {
 
 [[noreturn]] void fail(sqlite3* db, const char* what) {
-    throw StoreError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    const std::string message = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw UniqueViolation(message);
+    throw StoreError(message);
 }
 
 } // namespace
@@ -21,18 +23,6 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QByteArray& sql) : m_db(db) 
 
 SqliteStatement::~SqliteStatement() {
     sqlite3_finalize(m_stmt);
-}
-
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)) {}
-
-SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
-    if (this != &other) {
-        sqlite3_finalize(m_stmt);
-        m_db = other.m_db;
-        m_stmt = std::exchange(other.m_stmt, nullptr);
-    }
-    return *this;
 }
 
 void SqliteStatement::check(int rc, const char* what) const {
@@ -91,11 +81,6 @@ double SqliteStatement::columnReal(int column) const {
     return sqlite3_column_double(m_stmt, column);
 }
 
-QString SqliteStatement::columnText(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
-}
-
 QByteArrayView SqliteStatement::columnUtf8(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
@@ -106,7 +91,7 @@ QByteArray SqliteStatement::columnBlob(int column) const {
     return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
 }
 
-SqliteDatabase::SqliteDatabase(const QString& path) {
+SqliteDatabase::SqliteDatabase(const QString& path) : m_path(path) {
     const QByteArray file = path.toUtf8();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
@@ -116,12 +101,24 @@ SqliteDatabase::SqliteDatabase(const QString& path) {
         throw StoreError("cannot open database " + file.toStdString() + ": " + message);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    // A seed run and a running server may share the file; wait for the other's lock briefly.
+    // Another process (a seed run, a second server) may share the file; wait for its lock briefly.
     sqlite3_busy_timeout(m_db, 5000);
+    try {
+        execute("PRAGMA foreign_keys = ON");
+        execute("PRAGMA journal_mode = WAL");
+        execute("PRAGMA synchronous = NORMAL");
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        throw;
+    }
 }
 
 SqliteDatabase::~SqliteDatabase() {
     sqlite3_close_v2(m_db);
+}
+
+QString SqliteDatabase::description() const {
+    return QStringLiteral("SQLite file %1").arg(m_path);
 }
 
 void SqliteDatabase::execute(const QByteArray& sql) {
@@ -129,39 +126,28 @@ void SqliteDatabase::execute(const QByteArray& sql) {
     if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
+        const int code = sqlite3_extended_errcode(m_db);
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+            throw UniqueViolation("execute: " + message);
         throw StoreError("execute: " + message);
     }
 }
 
-SqliteStatement SqliteDatabase::prepare(const QByteArray& sql) {
-    return SqliteStatement(m_db, sql);
+std::unique_ptr<Statement> SqliteDatabase::prepare(const QByteArray& sql) {
+    return std::make_unique<SqliteStatement>(m_db, sql);
 }
 
-qint64 SqliteDatabase::lastInsertRowId() const {
-    return sqlite3_last_insert_rowid(m_db);
+void SqliteDatabase::beginWrite() {
+    execute("BEGIN IMMEDIATE");
 }
 
-int SqliteDatabase::changes() const {
-    return sqlite3_changes(m_db);
+void SqliteDatabase::commit() {
+    execute("COMMIT");
 }
 
-Transaction::Transaction(SqliteDatabase& db) : m_db(db) {
-    m_db.execute("BEGIN IMMEDIATE");
-}
-
-Transaction::~Transaction() {
-    if (m_open) {
-        try {
-            m_db.execute("ROLLBACK");
-        } catch (const StoreError&) {
-            // The connection already rolled back (for example after a failed COMMIT).
-        }
-    }
-}
-
-void Transaction::commit() {
-    m_db.execute("COMMIT");
-    m_open = false;
+void SqliteDatabase::rollback() noexcept {
+    // Fails only when there is no transaction left (for example after an interrupted one).
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace qel::backend

@@ -1,5 +1,6 @@
 // The reference backend server, run as its own process and spoken to over real HTTP and HTTPS
-// on 127.0.0.1.
+// on 127.0.0.1. CTest runs it once per store (QEL_TEST_STORE: an SQLite file, or a database on
+// a PostgreSQL server that the test set-up started).
 
 #include "support/backend_process.h"
 
@@ -20,6 +21,9 @@ using qel::test::BackendProcess;
 using qel::test::BackendSeedOptions;
 using qel::test::BackendStartOptions;
 using qel::test::defaultBackendExecutable;
+using qel::test::TestDatabase;
+using qel::test::TestStore;
+using qel::test::testStore;
 
 namespace {
 
@@ -174,6 +178,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY2(m_server.seed({kPassword}), qPrintable(m_server.commandOutput()));
+        if (testStore() == TestStore::PostgreSql)
+            m_secretsSeen << qEnvironmentVariable("PGPASSWORD"); // the database's, from the set-up
         QVERIFY2(m_server.start(), qPrintable(m_server.output()));
         QVERIFY(m_server.httpPort() != 0);
         QVERIFY(m_server.httpsPort() != 0);
@@ -942,6 +948,130 @@ private slots:
         QCOMPARE(generated["total_amount"].toDouble(), parts);
     }
 
+    void twoInstancesServeTheSameAirports() {
+        BackendProcess first(defaultBackendExecutable());
+        QVERIFY2(first.seed({kPassword}), qPrintable(first.commandOutput()));
+        BackendProcess second(defaultBackendExecutable(), first.database());
+        QVERIFY2(first.start(httpOnly()), qPrintable(first.output()));
+        QVERIFY2(second.start(httpOnly()), qPrintable(second.output()));
+        auto post = [](BackendProcess& server, const QString& path, const QByteArray& body) {
+            return exchange("POST", endpoint(server.httpBaseUrl(), path), body);
+        };
+        auto get = [](BackendProcess& server, const QString& path, const QString& token,
+                      const QString& dataId) {
+            return exchange("GET", endpoint(server.httpBaseUrl(), path), {}, dataHeaders(token, dataId));
+        };
+
+        // Signed in on the first, the six lists load on the second, the same as on the first.
+        const Answer signIn = post(first, "/auth/login.php", loginBody("admin", kPassword));
+        QVERIFY2(signIn.succeeded(), signIn.raw.constData());
+        const QString dxbToken = signIn.data().value("token").toString();
+        for (const QString& path : kDataPaths) {
+            const Answer there = get(second, path, dxbToken, kDemoDataId);
+            QVERIFY2(there.succeeded(), qPrintable(path + ": " + QString::fromUtf8(there.raw)));
+            QCOMPARE(there.raw, get(first, path, dxbToken, kDemoDataId).raw);
+        }
+
+        // An airport registered on the second signs in on the first.
+        const Answer registered = post(second, "/auth/register.php", json(registration("ZRH", "zrh_admin")));
+        QVERIFY2(registered.succeeded(), registered.raw.constData());
+        const QString zrhDataId = registered.data().value("dataid").toString();
+        const Answer zrhSignIn = post(first, "/auth/login.php", loginBody("zrh_admin", kPassword));
+        QVERIFY2(zrhSignIn.succeeded(), zrhSignIn.raw.constData());
+        QCOMPARE(zrhSignIn.data().value("airport").toObject().value("dataid").toString(), zrhDataId);
+        QCOMPARE(post(first, "/auth/register.php", json(registration("ZRH", "zrh_other"))).status, 409);
+
+        // On either instance, each token reads its own airport only.
+        const QStringList zrhTokens{registered.data().value("token").toString(),
+                                    zrhSignIn.data().value("token").toString()};
+        for (BackendProcess* server : {&first, &second}) {
+            for (const QString& zrhToken : zrhTokens) {
+                const Answer own = get(*server, "/aodb/flights.php", zrhToken, zrhDataId);
+                QVERIFY2(own.succeeded(), own.raw.constData());
+                QCOMPARE(own.data().value("flights").toArray().size(), 0);
+                const Answer foreign = get(*server, "/aodb/flights.php", zrhToken, kDemoDataId);
+                QCOMPARE(foreign.status, 403);
+                QVERIFY(!foreign.body.contains("data"));
+            }
+            const Answer foreign = get(*server, "/brs/bags.php", dxbToken, zrhDataId);
+            QCOMPARE(foreign.status, 403);
+            QVERIFY(!foreign.body.contains("data"));
+        }
+    }
+
+    void answersMatchTheSqliteStoreByteForByte() {
+        if (testStore() == TestStore::Sqlite)
+            QSKIP("SQLite is the store the others are compared with");
+        BackendProcess reference(defaultBackendExecutable(),
+                                 std::make_shared<TestDatabase>(TestStore::Sqlite));
+        BackendProcess tested(defaultBackendExecutable());
+        BackendSeedOptions seed{kPassword};
+        seed.syntheticFlights = 300;
+        seed.syntheticBags = 250;
+        seed.syntheticInvoices = 120;
+        seed.asOf = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+        for (BackendProcess* server : {&reference, &tested}) {
+            QVERIFY2(server->seed(seed), qPrintable(server->commandOutput()));
+            QVERIFY2(server->start(httpOnly()), qPrintable(server->output()));
+        }
+
+        QList<Answer> signIns;
+        for (BackendProcess* server : {&reference, &tested}) {
+            signIns << exchange("POST", endpoint(server->httpBaseUrl(), "/auth/login.php"),
+                                loginBody("ops_duty", kPassword));
+            QVERIFY2(signIns.last().succeeded(), signIns.last().raw.constData());
+        }
+        const QString referenceToken = signIns[0].data().value("token").toString();
+        const QString testedToken = signIns[1].data().value("token").toString();
+        QCOMPARE(QByteArray(signIns[1].raw).replace(testedToken.toUtf8(), "<token>"),
+                 QByteArray(signIns[0].raw).replace(referenceToken.toUtf8(), "<token>"));
+
+        for (const QString& path : kDataPaths) {
+            const Answer expected = exchange("GET", endpoint(reference.httpBaseUrl(), path), {},
+                                             dataHeaders(referenceToken, kDemoDataId));
+            const Answer actual = exchange("GET", endpoint(tested.httpBaseUrl(), path), {},
+                                           dataHeaders(testedToken, kDemoDataId));
+            QVERIFY2(expected.succeeded(), qPrintable(path));
+            QVERIFY2(actual.raw == expected.raw, qPrintable(path + " differs"));
+        }
+    }
+
+    void databasePasswordStaysOutOfTheLog_data() {
+        QTest::addColumn<bool>("rightPassword");
+        QTest::newRow("signed in") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void databasePasswordStaysOutOfTheLog() {
+        if (testStore() != TestStore::PostgreSql)
+            QSKIP("an SQLite file has no password");
+        QFETCH(bool, rightPassword);
+        BackendProcess server(defaultBackendExecutable());
+        QVERIFY2(server.seed({kPassword}), qPrintable(server.commandOutput()));
+        // Given on the command line this time, in the URI, instead of in the environment.
+        const QString password =
+            rightPassword ? qEnvironmentVariable("PGPASSWORD") : QStringLiteral("Wr0ng-Secret-Pw");
+        QVERIFY(password.size() > 8);
+        const QString database = server.databaseLocation().section(QLatin1Char('/'), -1);
+        const QString uri = QStringLiteral("postgresql://%1:%2@%3:%4/%5")
+                                .arg(qEnvironmentVariable("PGUSER"), password, qEnvironmentVariable("PGHOST"),
+                                     qEnvironmentVariable("PGPORT"), database);
+        BackendStartOptions options = httpOnly();
+        options.extraArguments = {"--db", uri}; // the last --db counts
+        QCOMPARE(server.start(options), rightPassword);
+        if (rightPassword) {
+            QVERIFY(exchange("POST", endpoint(server.httpBaseUrl(), "/auth/login.php"),
+                             loginBody("admin", kPassword))
+                        .succeeded());
+            server.stop();
+            QVERIFY2(server.output().contains(QStringLiteral("PostgreSQL database %1").arg(database)),
+                     qPrintable(server.output()));
+        } else {
+            QVERIFY2(server.output().contains("password authentication failed"), qPrintable(server.output()));
+        }
+        QVERIFY2(!server.output().contains(password), "the server log contains the database password");
+    }
+
     void commandLineRefusals_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("HTTPS without certificate") << QStringList{"serve", "--https-port", "0"};
@@ -952,6 +1082,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"serve", "--no-such-option"};
         QTest::newRow("seed without database") << QStringList{"seed"};
         QTest::newRow("bad base path") << QStringList{"--base-path", "/api?x=1"};
+        QTest::newRow("seed time without offset")
+            << QStringList{"seed", "--db", "unused.sqlite", "--as-of", "2026-12-15T08:00:00"};
     }
 
     void commandLineRefusals() {

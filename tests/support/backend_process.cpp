@@ -19,14 +19,17 @@ QString portArgument(bool enabled) {
 
 } // namespace
 
-BackendProcess::BackendProcess(QString executable) : m_executable(std::move(executable)) {}
+BackendProcess::BackendProcess(QString executable, std::shared_ptr<TestDatabase> database)
+    : m_executable(std::move(executable)), m_database(std::move(database)) {}
 
 BackendProcess::~BackendProcess() {
     stop();
 }
 
-QString BackendProcess::databasePath() const {
-    return m_directory.filePath(QStringLiteral("backend.sqlite"));
+QString BackendProcess::databaseLocation() {
+    if (!m_database->ensureCreated())
+        m_commandOutput = QStringLiteral("no test database: %1").arg(m_database->errorString());
+    return m_database->location();
 }
 
 bool BackendProcess::ensureCertificate() {
@@ -52,17 +55,16 @@ bool BackendProcess::start(const BackendStartOptions& options) {
     }
     if (options.https && !ensureCertificate())
         return false;
+    if (databaseLocation().isEmpty()) {
+        m_output += m_commandOutput.toUtf8();
+        return false;
+    }
 
-    QStringList arguments{QStringLiteral("serve"),
-                          QStringLiteral("--db"),
-                          databasePath(),
-                          QStringLiteral("--fast-hash"),
-                          QStringLiteral("--http-port"),
-                          portArgument(options.http),
-                          QStringLiteral("--https-port"),
-                          portArgument(options.https),
-                          QStringLiteral("--clock-offset"),
-                          QString::number(options.clockOffsetSeconds)};
+    QStringList arguments{QStringLiteral("serve"),          QStringLiteral("--db"),
+                          m_database->location(),           QStringLiteral("--fast-hash"),
+                          QStringLiteral("--http-port"),    portArgument(options.http),
+                          QStringLiteral("--https-port"),   portArgument(options.https),
+                          QStringLiteral("--clock-offset"), QString::number(options.clockOffsetSeconds)};
     if (options.https)
         arguments << QStringLiteral("--cert") << m_directory.filePath(QStringLiteral("tls/cert.pem"))
                   << QStringLiteral("--key") << m_directory.filePath(QStringLiteral("tls/key.pem"));
@@ -152,9 +154,11 @@ bool BackendProcess::isRunning() const {
 }
 
 bool BackendProcess::seed(const BackendSeedOptions& options) {
+    if (databaseLocation().isEmpty())
+        return false;
     QStringList arguments{QStringLiteral("seed"),
                           QStringLiteral("--db"),
-                          databasePath(),
+                          m_database->location(),
                           QStringLiteral("--fast-hash"),
                           QStringLiteral("--admin-password"),
                           options.adminPassword,
@@ -166,6 +170,8 @@ bool BackendProcess::seed(const BackendSeedOptions& options) {
                           QString::number(options.syntheticInvoices)};
     if (options.replace)
         arguments << QStringLiteral("--replace");
+    if (options.asOf.isValid())
+        arguments << QStringLiteral("--as-of") << options.asOf.toUTC().toString(Qt::ISODate);
     return runCommand(arguments) == 0;
 }
 

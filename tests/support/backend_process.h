@@ -1,8 +1,10 @@
 #pragma once
 
-// Runs the real qel-backend server for a test: a private temporary directory with its database
-// and a self-signed certificate, free ports chosen by the system, and the server's output kept
-// for inspection. The server is stopped when the object is destroyed.
+// Runs the real qel-backend server for a test: a private database (an SQLite file or a
+// PostgreSQL database, as QEL_TEST_STORE says; see test_database.h), a temporary directory with
+// a self-signed certificate, free ports chosen by the system, and the server's output kept for
+// inspection. The server is stopped when the object is destroyed. Two objects given the same
+// TestDatabase are two server instances over one database.
 //
 //     BackendProcess server(defaultBackendExecutable());
 //     QVERIFY2(server.seed(), qPrintable(server.output()));
@@ -11,7 +13,10 @@
 //     login.setPath(login.path() + "/auth/login.php");
 //     request.setSslConfiguration(server.sslConfiguration());  // trusts only the server's certificate
 
+#include "support/test_database.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QProcess>
 #include <QSslCertificate>
@@ -48,11 +53,13 @@ struct BackendSeedOptions {
     qint64 syntheticBags = 0;
     qint64 syntheticInvoices = 0;
     bool replace = false;
+    QDateTime asOf = {}; // invalid: now
 };
 
 class BackendProcess {
 public:
-    explicit BackendProcess(QString executable);
+    explicit BackendProcess(QString executable,
+                            std::shared_ptr<TestDatabase> database = std::make_shared<TestDatabase>());
     ~BackendProcess();
     BackendProcess(const BackendProcess&) = delete;
     BackendProcess& operator=(const BackendProcess&) = delete;
@@ -80,7 +87,9 @@ public:
     // verification stays on.
     QSslConfiguration sslConfiguration() const;
 
-    QString databasePath() const;
+    // What --db gets (created on first use; empty when that failed, see commandOutput()).
+    QString databaseLocation();
+    const std::shared_ptr<TestDatabase>& database() const { return m_database; }
     QString executable() const { return m_executable; }
     // Everything the running (or last) server printed, both channels, plus start-up problems.
     QString output() const { return QString::fromUtf8(m_output); }
@@ -93,6 +102,7 @@ private:
     bool parseListeningLine();
 
     QString m_executable;
+    std::shared_ptr<TestDatabase> m_database;
     QTemporaryDir m_directory;
     std::unique_ptr<QProcess> m_process;
     QByteArray m_stdoutLine; // stdout bytes not yet parsed

@@ -1,0 +1,112 @@
+#pragma once
+
+// The storage interface the stores, the seeder and the endpoints are written against, with one
+// implementation per database engine: SQLite (one file, the embedded default) and PostgreSQL
+// (a database server that several instances of this program share).
+//
+// SQL is written once with `?` placeholders; each engine translates what it must. SQL text is
+// always written by this program; every value that comes from outside is bound as a parameter.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace qel::backend {
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A write broke a UNIQUE or PRIMARY KEY constraint, typically because another request (on this
+// instance or another one) stored the same value first.
+class UniqueViolation : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
+enum class SqlDialect { Sqlite, PostgreSql };
+
+// One prepared statement and, while it runs, its current result row.
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    // Parameter indices start at 1.
+    virtual void bindNull(int index) = 0;
+    virtual void bindInt(int index, qint64 value) = 0;
+    virtual void bindReal(int index, double value) = 0;
+    virtual void bindText(int index, const QString& value) = 0;
+    virtual void bindBlob(int index, const QByteArray& value) = 0;
+
+    // Runs the statement on the first call, then moves to the next row: true when a row is
+    // available, false when there are no more.
+    virtual bool step() = 0;
+    // Makes the statement ready to run again; clears the bindings.
+    virtual void reset() = 0;
+
+    // Column indices start at 0.
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 columnInt(int column) const = 0;
+    virtual double columnReal(int column) const = 0;
+    // The column's UTF-8 text, valid until the next step() or reset().
+    virtual QByteArrayView columnUtf8(int column) const = 0;
+    virtual QByteArray columnBlob(int column) const = 0;
+    QString columnText(int column) const { return QString::fromUtf8(columnUtf8(column)); }
+};
+
+class Database {
+public:
+    virtual ~Database() = default;
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    virtual SqlDialect dialect() const = 0;
+    // Where the data lives, for logs: a file name, or server, port, database and user. Never a
+    // password.
+    virtual QString description() const = 0;
+
+    // Runs SQL without parameters (schema changes and settings).
+    virtual void execute(const QByteArray& sql) = 0;
+    virtual std::unique_ptr<Statement> prepare(const QByteArray& sql) = 0;
+
+    // Transactions do not nest. beginWrite() starts one that will write: SQLite takes its single
+    // writer lock at once, so that a transaction that read first cannot fail when it writes.
+    virtual void beginWrite() = 0;
+    virtual void commit() = 0;
+    // Never throws: a connection that is already gone has nothing left to roll back.
+    virtual void rollback() noexcept = 0;
+};
+
+// Rolls back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : m_db(db) { m_db.beginWrite(); }
+    ~Transaction() {
+        if (m_open)
+            m_db.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        m_db.commit();
+        m_open = false;
+    }
+
+private:
+    Database& m_db;
+    bool m_open = true;
+};
+
+// True for a PostgreSQL connection URI ("postgresql://..." or "postgres://..."); anything else
+// names an SQLite file.
+bool isPostgresLocation(const QString& location);
+
+// Opens (and for SQLite creates) the database. Throws StoreError.
+std::unique_ptr<Database> openDatabase(const QString& location);
+
+} // namespace qel::backend

@@ -1,0 +1,368 @@
+// The reference server's storage layer against a real database: run once per store (SQLite
+// file, PostgreSQL server), as QEL_TEST_STORE says.
+
+#include "store/account_store.h"
+#include "store/database.h"
+#include "store/postgres_database.h"
+#include "store/record_store.h"
+#include "store/record_tables.h"
+#include "store/schema.h"
+#include "support/test_database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <atomic>
+#include <limits>
+#include <thread>
+
+using namespace qel::backend;
+using qel::test::TestDatabase;
+using qel::test::TestStore;
+using qel::test::testStore;
+
+class TestBackendStore : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<Database> m_db;
+
+    bool isPostgres() const { return testStore() == TestStore::PostgreSql; }
+
+    QByteArray withTypes(QByteArray sql) const {
+        const SqlTypes& types = sqlTypes(m_db->dialect());
+        return sql.replace("{int}", types.integer)
+            .replace("{real}", types.real)
+            .replace("{blob}", types.blob);
+    }
+
+private slots:
+    // Every test starts on a new, empty database with the schema applied.
+    void init() {
+        m_db.reset();
+        m_database = std::make_unique<TestDatabase>();
+        QVERIFY2(m_database->ensureCreated(), qPrintable(m_database->errorString()));
+        m_db = openDatabase(m_database->location());
+        applyMigrations(*m_db);
+        QCOMPARE(m_db->dialect(), isPostgres() ? SqlDialect::PostgreSql : SqlDialect::Sqlite);
+    }
+
+    void cleanup() {
+        m_db.reset();
+        m_database.reset();
+    }
+
+    void valuesReadBackExactly_data() {
+        QTest::addColumn<QByteArray>("column");
+        QTest::addColumn<QVariant>("value");
+
+        QTest::newRow("largest integer") << QByteArray("i") << QVariant(std::numeric_limits<qint64>::max());
+        QTest::newRow("smallest integer") << QByteArray("i") << QVariant(std::numeric_limits<qint64>::min());
+        QTest::newRow("zero") << QByteArray("i") << QVariant(qint64(0));
+        QTest::newRow("a tenth") << QByteArray("r") << QVariant(0.1);
+        QTest::newRow("a sum that is not a tenth") << QByteArray("r") << QVariant(0.1 + 0.2);
+        QTest::newRow("largest double") << QByteArray("r") << QVariant(std::numeric_limits<double>::max());
+        QTest::newRow("smallest subnormal")
+            << QByteArray("r") << QVariant(std::numeric_limits<double>::denorm_min());
+        QTest::newRow("negative fee") << QByteArray("r") << QVariant(-14597.5);
+        QTest::newRow("empty text") << QByteArray("s") << QVariant(QString(""));
+        QTest::newRow("quotes and a question mark")
+            << QByteArray("s") << QVariant(QStringLiteral("O'Hare \"Intl\"; ? -- $1"));
+        QTest::newRow("non-Latin text")
+            << QByteArray("s") << QVariant(QStringLiteral("Ünïcødé 市 ✈ 🛫"));
+        QTest::newRow("long text") << QByteArray("s") << QVariant(QString(100'000, QLatin1Char('x')));
+        QTest::newRow("bytes with zeros") << QByteArray("b") << QVariant(QByteArray("\0\1\2\xff\0", 5));
+        QTest::newRow("null") << QByteArray("s") << QVariant();
+    }
+
+    void valuesReadBackExactly() {
+        QFETCH(QByteArray, column);
+        QFETCH(QVariant, value);
+        m_db->execute(withTypes("CREATE TABLE probe (i {int}, r {real}, s TEXT, b {blob})"));
+        auto insert = m_db->prepare("INSERT INTO probe (" + column + ") VALUES (?)");
+        if (value.isNull())
+            insert->bindNull(1);
+        else if (column == "i")
+            insert->bindInt(1, value.toLongLong());
+        else if (column == "r")
+            insert->bindReal(1, value.toDouble());
+        else if (column == "s")
+            insert->bindText(1, value.toString());
+        else
+            insert->bindBlob(1, value.toByteArray());
+        QVERIFY(!insert->step());
+
+        // Read back through a parameter too: the value must also compare equal in SQL.
+        auto select = m_db->prepare("SELECT " + column + ", (" + column + " = ?) FROM probe");
+        if (column == "i")
+            select->bindInt(1, value.toLongLong());
+        else if (column == "r")
+            select->bindReal(1, value.toDouble());
+        else if (column == "s")
+            select->bindText(1, value.toString());
+        else
+            select->bindBlob(1, value.toByteArray());
+        QVERIFY(select->step());
+        QCOMPARE(select->isNull(0), value.isNull());
+        if (value.isNull())
+            return;
+        QCOMPARE(select->columnInt(1), 1);
+        if (column == "i")
+            QCOMPARE(select->columnInt(0), value.toLongLong());
+        else if (column == "r")
+            QVERIFY2(select->columnReal(0) == value.toDouble(),
+                     qPrintable(QString::number(select->columnReal(0), 'g', 17)));
+        else if (column == "s")
+            QCOMPARE(select->columnText(0), value.toString());
+        else
+            QCOMPARE(select->columnBlob(0), value.toByteArray());
+        QVERIFY(!select->step());
+    }
+
+    void statementsRunAgainWithNewBindings() {
+        auto select = m_db->prepare("SELECT ? + 1");
+        for (qint64 i : {1, 41, -7}) {
+            select->reset();
+            select->bindInt(1, i);
+            QVERIFY(select->step());
+            QCOMPARE(select->columnInt(0), i + 1);
+        }
+    }
+
+    void returningGivesTheNewRowIds() {
+        AccountStore accounts(*m_db);
+        Airport airport;
+        airport.dataId = "APT-AAA-0001";
+        airport.iataCode = "AAA";
+        const qint64 first = accounts.insertAirport(airport, 1);
+        airport.dataId = "APT-BBB-0001";
+        airport.iataCode = "BBB";
+        const qint64 second = accounts.insertAirport(airport, 1);
+        QCOMPARE(first, 1);
+        QCOMPARE(second, 2);
+        QCOMPARE(accounts.airportById(second)->iataCode, QStringLiteral("BBB"));
+    }
+
+    void duplicatesAreReportedAsUniqueViolations() {
+        AccountStore accounts(*m_db);
+        Airport airport;
+        airport.dataId = "APT-AAA-0001";
+        airport.iataCode = "AAA";
+        accounts.insertAirport(airport, 1);
+        airport.dataId = "APT-AAA-0002";
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, accounts.insertAirport(airport, 1));
+        // Any other failure is a plain StoreError.
+        try {
+            m_db->execute("INSERT INTO no_such_table VALUES (1)");
+            QFAIL("no error");
+        } catch (const UniqueViolation&) {
+            QFAIL("reported as a unique violation");
+        } catch (const StoreError&) {
+        }
+        // The connection is still usable.
+        QVERIFY(accounts.iataCodeTaken("AAA"));
+    }
+
+    void uncommittedTransactionsLeaveNothing() {
+        AccountStore accounts(*m_db);
+        Airport airport;
+        airport.dataId = "APT-AAA-0001";
+        airport.iataCode = "AAA";
+        {
+            Transaction transaction(*m_db);
+            accounts.insertAirport(airport, 1);
+            QVERIFY(accounts.iataCodeTaken("AAA")); // visible inside
+        }
+        QVERIFY(!accounts.iataCodeTaken("AAA"));
+        {
+            Transaction transaction(*m_db);
+            accounts.insertAirport(airport, 1);
+            transaction.commit();
+        }
+        QVERIFY(accounts.iataCodeTaken("AAA"));
+    }
+
+    void batchedInsertsKeepEveryRowInOrder_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one") << 1;
+        QTest::newRow("one short of a batch") << RecordStore::Inserter::kBatchRows - 1;
+        QTest::newRow("two batches and a rest") << 2 * RecordStore::Inserter::kBatchRows + 7;
+    }
+
+    void batchedInsertsKeepEveryRowInOrder() {
+        QFETCH(int, rows);
+        AccountStore accounts(*m_db);
+        Airport airport;
+        airport.dataId = "APT-AAA-0001";
+        airport.iataCode = "AAA";
+        const qint64 airportId = accounts.insertAirport(airport, 1);
+        const QDateTime scanned = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+        {
+            Transaction transaction(*m_db);
+            RecordStore::Inserter inserter(*m_db, tables::bags());
+            // Inserted in reverse id order: the list comes back ordered by id all the same.
+            for (int i = rows; i >= 1; --i) {
+                RecordRow row{{"id", i},
+                              {"bag_tag", QStringLiteral("TAG%1").arg(i)},
+                              {"flight_number", "EK 001"},
+                              {"passenger_name", QStringLiteral("Passenger %1").arg(i)},
+                              {"pnr", "ABC123"},
+                              {"destination_iata", "LHR"},
+                              {"weight_kg", 12.0 + i / 10.0},
+                              {"status", "SORTED"},
+                              {"security_cleared", i % 2 == 0},
+                              {"authorized_to_load", false},
+                              {"last_scanned_at", scanned}};
+                if (i % 3 == 0)
+                    row.insert("uld_container", QStringLiteral("AKE-%1").arg(i));
+                inserter.insert(airportId, row);
+            }
+            inserter.finish();
+            transaction.commit();
+        }
+
+        QByteArray out;
+        JsonWriter json(out);
+        RecordStore(*m_db).writeList(json, tables::bags(), airportId);
+        const QJsonArray list = QJsonDocument::fromJson(out).array();
+        QCOMPARE(list.size(), rows);
+        for (int i = 1; i <= rows; ++i) {
+            const QJsonObject bag = list.at(i - 1).toObject();
+            QCOMPARE(bag.value("id").toInt(), i);
+            QCOMPARE(bag.value("bag_tag").toString(), QStringLiteral("TAG%1").arg(i));
+            QCOMPARE(bag.value("weight_kg").toDouble(), 12.0 + i / 10.0);
+            QCOMPARE(bag.value("security_cleared").toBool(), i % 2 == 0);
+            QCOMPARE(bag.value("uld_container").isNull(), i % 3 != 0);
+            QCOMPARE(bag.value("seat_number"), QJsonValue(QJsonValue::Null));
+            QCOMPARE(QDateTime::fromString(bag.value("last_scanned_at").toString(), Qt::ISODate), scanned);
+        }
+    }
+
+    void migrationsAreRecordedAndAppliedOnce() {
+        auto versions = m_db->prepare("SELECT version FROM schema_migrations ORDER BY version");
+        for (int expected = 1; expected <= latestSchemaVersion(); ++expected) {
+            QVERIFY(versions->step());
+            QCOMPARE(versions->columnInt(0), expected);
+        }
+        QVERIFY(!versions->step());
+
+        // A second start changes nothing and keeps the data.
+        AccountStore accounts(*m_db);
+        Airport airport;
+        airport.dataId = "APT-AAA-0001";
+        airport.iataCode = "AAA";
+        accounts.insertAirport(airport, 1);
+        applyMigrations(*m_db);
+        QVERIFY(accounts.iataCodeTaken("AAA"));
+        auto count = m_db->prepare("SELECT COUNT(*) FROM schema_migrations");
+        QVERIFY(count->step());
+        QCOMPARE(count->columnInt(0), latestSchemaVersion());
+    }
+
+    void newerSchemaIsRefused() {
+        m_db->execute("INSERT INTO schema_migrations (version, applied_at) VALUES (" +
+                      QByteArray::number(latestSchemaVersion() + 1) + ", 0)");
+        try {
+            applyMigrations(*m_db);
+            QFAIL("a database of a newer version was accepted");
+        } catch (const StoreError& error) {
+            QVERIFY2(QByteArray(error.what()).contains("newer version"), error.what());
+        }
+    }
+
+    void concurrentStartsMigrateOnce() {
+        // Several instances starting on one new database at the same moment.
+        TestDatabase fresh;
+        QVERIFY2(fresh.ensureCreated(), qPrintable(fresh.errorString()));
+        constexpr int kInstances = 4;
+        std::atomic<int> ready{0};
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kInstances; ++i) {
+            threads.emplace_back([&] {
+                try {
+                    auto db = openDatabase(fresh.location());
+                    ++ready;
+                    while (ready.load() < kInstances)
+                        std::this_thread::yield();
+                    applyMigrations(*db);
+                } catch (const std::exception&) {
+                    ++failures;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(failures.load(), 0);
+        auto db = openDatabase(fresh.location());
+        auto count = db->prepare("SELECT COUNT(*) FROM schema_migrations");
+        QVERIFY(count->step());
+        QCOMPARE(count->columnInt(0), latestSchemaVersion());
+    }
+
+    void lostConnectionIsReopenedOutsideTransactions() {
+        if (!isPostgres())
+            QSKIP("an SQLite file has no connection to lose");
+        auto probe = [this] {
+            auto select = m_db->prepare("SELECT COUNT(*) FROM airports");
+            select->step();
+            return select->columnInt(0);
+        };
+        QCOMPARE(probe(), 0);
+        const QString killAll =
+            QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                           "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        QCOMPARE(m_database->postgresQuery(killAll), QStringLiteral("1"));
+        QCOMPARE(probe(), 0); // reconnected, and the statement was prepared again
+
+        // Inside a transaction the work so far is gone: the caller must hear of it.
+        {
+            Transaction transaction(*m_db);
+            QCOMPARE(probe(), 0);
+            QCOMPARE(m_database->postgresQuery(killAll), QStringLiteral("1"));
+            QVERIFY_THROWS_EXCEPTION(StoreError, probe());
+        }
+        QCOMPARE(probe(), 0);
+    }
+
+    void postgresRefusesWhatItCannotStore() {
+        if (!isPostgres())
+            QSKIP("SQLite stores NUL characters");
+        auto insert = m_db->prepare("SELECT ?");
+        QVERIFY_THROWS_EXCEPTION(StoreError, insert->bindText(1, QStringLiteral("abc") + QChar(0) + "def"));
+    }
+
+    void connectionErrorsHideThePassword_data() {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("malformed escape in the password") << "postgresql://qel:Se%ZZcret-81@127.0.0.1:1/db"
+                                                          << "Se%ZZcret-81";
+        QTest::newRow("password parameter, bad port")
+            << "postgresql://qel@127.0.0.1:notaport/db?password=Se-cret-81"
+            << "Se-cret-81";
+        QTest::newRow("nothing listening") << "postgresql://qel:Se-cret-81@127.0.0.1:1/db"
+                                           << "Se-cret-81";
+    }
+
+    void connectionErrorsHideThePassword() {
+        if (!isPostgres())
+            QSKIP("SQLite files have no password");
+        QFETCH(QString, uri);
+        QFETCH(QString, password);
+        try {
+            openDatabase(uri);
+            QFAIL("connected");
+        } catch (const StoreError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(!message.contains(password), qPrintable(message));
+            QVERIFY2(!message.isEmpty(), "no reason given");
+        }
+        QVERIFY(!withoutPassword(uri, uri).contains(password));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackendStore)
+#include "tst_backend_store.moc"
