@@ -2,6 +2,7 @@
 
 #include "views/aocc/aocc_view.h"
 #include "views/aodb/aodb_view.h"
+#include "views/fids/fids_view.h"
 #include "views/rms/rms_view.h"
 #include "views/settings/settings_view.h"
 #include "views/shell/placeholder_view.h"
@@ -16,6 +17,8 @@ EngineView* createScreen(int index, QelEngine& engine, QWidget* parent) {
         return new AodbView(engine, parent);
     case 2:
         return new RmsView(engine, parent);
+    case 3:
+        return new FidsView(engine, parent);
     case 9:
         return new SettingsView(engine, parent);
     default:

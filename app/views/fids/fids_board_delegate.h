@@ -1,0 +1,41 @@
+#pragma once
+
+// Paints the rows of a flight information board: alternating very dark rows (with a gap below
+// each on the kiosk), a bar in the status colour at the row's leading edge on the operator's
+// board, and the cells in the board's fonts, cut with an ellipsis when they do not fit (the
+// full text then shows as a tool tip).
+
+#include "views/fids/fids_board_style.h"
+
+#include <QFont>
+#include <QStyledItemDelegate>
+
+namespace qel {
+
+class FidsBoardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kLeadingBarWidth = 4;
+
+    FidsBoardDelegate(const fids::FidsBoardStyle& style, const QFont& baseFont, QObject* parent = nullptr);
+
+    // The font of a column's cells.
+    const QFont& cellFont(int column) const;
+    // The text as drawn in a cell `width` pixels wide (cut with an ellipsis when too long).
+    QString displayedText(const QString& text, int column, int width) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+private:
+    const fids::FidsBoardStyle& _style;
+    QFont _textFont;
+    QFont _boldFont;
+    QFont _figureFont;
+};
+
+} // namespace qel
