@@ -469,7 +469,7 @@ void TestFidsView::columnWidths_data() {
     QTest::addColumn<bool>("kiosk");
     QTest::addColumn<QList<int>>("widths");
     QTest::addColumn<int>("minimumStatus");
-    QTest::newRow("board") << false << QList<int>{100, 120, 180, 240, 90, 90} << 150;
+    QTest::newRow("board") << false << QList<int>{100, 120, 180, 240, 90, 90} << 160;
     QTest::newRow("kiosk") << true << QList<int>{130, 150, 220, 300, 120, 120} << 170;
 }
 

@@ -135,7 +135,9 @@ bool shootFids(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
     step(board->rotationTimer(), 3);
     ok &= shooter.save(root, QStringLiteral("fids-board-zh-1280x720"));
     board->selectType(QStringLiteral("ARRIVAL"));
-    ok &= shooter.save(root, QStringLiteral("fids-board-arrivals-zh-1280x720"));
+    board->setRotating(false);
+    ok &= shooter.save(root, QStringLiteral("fids-board-arrivals-zh-paused-1280x720"));
+    board->setRotating(true);
     board->selectType(QStringLiteral("DEPARTURE"));
     step(board->rotationTimer(), 2); // back to English
     root.engine().switchLanguage(QStringLiteral("ar"));

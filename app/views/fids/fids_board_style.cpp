@@ -1,7 +1,5 @@
 #include "views/fids/fids_board_style.h"
 
-#include <numeric>
-
 namespace qel::fids {
 
 const QStringList& rotationLanguages() {
@@ -28,10 +26,6 @@ QRgb kioskStatusColor(const QString& status) {
     return color;
 }
 
-int FidsBoardStyle::minimumRowWidth() const {
-    return std::accumulate(columnWidths.begin(), columnWidths.end(), 0) + minimumStatusWidth;
-}
-
 QString FidsBoardStyle::clockCaption(const QString& utcTime, const QString& city) const {
     if (showsCity)
         return QStringLiteral("UTC: %1 \u2022 LOC: %2").arg(utcTime, city);
@@ -43,7 +37,9 @@ const FidsBoardStyle& FidsBoardStyle::board() {
         FidsBoardStyle s;
         s.face = Face::Board;
         s.columnWidths = {100, 120, 180, 240, 90, 90};
-        s.minimumStatusWidth = 150;
+        // The widest status word ("EMBARQUEMENT") with its padding; with the margins, the
+        // columns fit beside the sidebar of a 1280-pixel window without scrolling.
+        s.minimumStatusWidth = 160;
         s.rowHeight = 46;
         s.rowGap = 0;
         s.cellPixelSize = 16;
@@ -54,7 +50,7 @@ const FidsBoardStyle& FidsBoardStyle::board() {
         s.translateStatus = true;
         s.upperCaseRoute = true;
         s.statusColor = &boardStatusColor;
-        s.margin = 20;
+        s.margin = 16;
         s.iataPixelSize = 30;
         s.titlePixelSize = 24;
         s.clockPixelSize = 30;
@@ -79,10 +75,10 @@ const FidsBoardStyle& FidsBoardStyle::kiosk() {
         s.minimumStatusWidth = 170;
         s.rowHeight = 64 + 8;
         s.rowGap = 8;
-        s.cellPixelSize = 24;
+        s.cellPixelSize = 22;
         s.headingPixelSize = 15;
         s.headingHeight = 44;
-        s.cellPadding = 16;
+        s.cellPadding = 14;
         s.leadingBar = false;
         s.translateStatus = false;
         s.upperCaseRoute = false;

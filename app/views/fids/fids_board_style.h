@@ -80,8 +80,6 @@ struct FidsBoardStyle {
     bool showsCity = false;  // "UTC: 09:41 • LOC: Dubai" or "UTC 09:41 • LOC TIME"
 
     int columnWidth(int column) const { return columnWidths.at(static_cast<std::size_t>(column)); }
-    // The narrowest the rows can be: the fixed columns and the narrowest status column.
-    int minimumRowWidth() const;
     QRgb titleColor(const QString& type) const {
         return type == kDeparture ? departuresTitleColor : arrivalsTitleColor;
     }
