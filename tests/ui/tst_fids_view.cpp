@@ -10,6 +10,7 @@
 #include "views/fids/fids_board_delegate.h"
 #include "views/fids/fids_board_model.h"
 #include "views/fids/fids_board_style.h"
+#include "views/fids/fids_header.h"
 #include "views/fids/fids_kiosk_screen.h"
 #include "views/fids/fids_view.h"
 #include "views/shell/main_shell.h"
@@ -185,6 +186,9 @@ private slots:
     void columnWidths_data();
     void columnWidths();
     void longTextsNeverWidenThePage();
+    void headerArrangement_data();
+    void headerArrangement();
+    void compactShellIsNotHeldWide();
     void readingDirection();
 
     // The kiosk.
@@ -345,6 +349,7 @@ void TestFidsView::rotationStepsEverySixSeconds() {
     QCOMPARE(b.title(), QStringLiteral("ARRIVÉES"));
     QCOMPARE(b.view->board()->titleLabel()->font().letterSpacing(), 3.0);
     QCOMPARE(heading(b.model(), FidsBoardModel::GateColumn), QStringLiteral("TAPIS"));
+    QCOMPARE(b.view->t(QStringLiteral("status")), QStringLiteral("Statut")); // the board's language
     QVERIFY(b.view->board()->noticeLabel()->text().endsWith(QStringLiteral(": FR")));
     // The tabs and the fixed texts stay English.
     QCOMPARE(b.view->typeTab(QStringLiteral("ARRIVAL"))->text(), QStringLiteral("ARRIVALS"));
@@ -528,6 +533,61 @@ void TestFidsView::longTextsNeverWidenThePage() {
         delegate->displayedText(airline, FidsBoardModel::AirlineColumn, 180).endsWith(QStringLiteral("…")));
 }
 
+void TestFidsView::headerArrangement_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("wide") << 1280 << Qt::LeftToRight << 1;
+    QTest::newRow("wide, right to left") << 1280 << Qt::RightToLeft << 1;
+    QTest::newRow("compact") << 600 << Qt::LeftToRight << 2;
+    QTest::newRow("compact, right to left") << 600 << Qt::RightToLeft << 2;
+    QTest::newRow("very narrow") << 380 << Qt::LeftToRight << 3;
+}
+
+void TestFidsView::headerArrangement() {
+    QFETCH(int, width);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(int, lines);
+    Board b(testFlights(), width, direction);
+    QTRY_COMPARE(b.view->width(), width);
+    FidsHeader* header = b.view->board()->header();
+    QCOMPARE(header->lines(), lines);
+    // The parts never overlap and stay inside the header; the title keeps its start edge.
+    const QList<QWidget*> parts = header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(parts.size(), 3);
+    for (int i = 0; i < parts.size(); ++i) {
+        QVERIFY(header->rect().contains(parts.at(i)->geometry()));
+        for (int j = i + 1; j < parts.size(); ++j)
+            QVERIFY(!parts.at(i)->geometry().intersects(parts.at(j)->geometry()));
+    }
+    const QWidget* box = b.view->board()->iataBox();
+    const QRect title(box->mapTo(header, QPoint(0, 0)), box->size());
+    if (direction == Qt::LeftToRight)
+        QCOMPARE(title.left(), 0);
+    else
+        QCOMPARE(title.right(), header->width() - 1);
+    // Rotating through the languages never changes the arrangement.
+    for (int step = 0; step < 6; ++step) {
+        ::step(b.view->rotationTimer());
+        QCOMPARE(header->lines(), lines);
+    }
+}
+
+void TestFidsView::compactShellIsNotHeldWide() {
+    // From a wide window with the sidebar straight to the compact width: the board must not
+    // hold the window wider than that, whatever the airport's texts.
+    Shell s;
+    s.engine().airport.name = QString(300, QLatin1Char('N'));
+    s.engine().airport.city = QString(200, QLatin1Char('C'));
+    s.shell->refresh();
+    QVERIFY(!s.shell->isNarrow());
+    s.window->resize(600, 720);
+    QTRY_COMPARE(s.window->width(), 600);
+    QTRY_VERIFY(s.shell->isCompact());
+    QVERIFY(s.window->minimumSizeHint().width() <= 600);
+    QCOMPARE(s.board()->width(), 600);
+}
+
 void TestFidsView::readingDirection() {
     // The board follows the shell's direction; the kiosk is left to right in every language.
     Board b(testFlights(), 1280, Qt::RightToLeft);
@@ -612,6 +672,8 @@ void TestFidsView::kioskRotation() {
     QCOMPARE(kiosk->shownType(), type);
     QCOMPARE(kiosk->languageCode(), language);
     QCOMPARE(kiosk->languageBox()->text(), language.toUpper());
+    QCOMPARE(kiosk->t(QStringLiteral("time")).toUpper(),
+             heading(kiosk->board()->model(), FidsBoardModel::TimeColumn));
     ElidedLabel* titleLabel = kiosk->board()->titleLabel();
     QCOMPARE(titleLabel->text(), title);
     QCOMPARE(titleLabel->palette().color(QPalette::WindowText).rgba(), titleColor);

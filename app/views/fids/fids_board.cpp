@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "views/fids/fids_board_delegate.h"
 #include "views/fids/fids_board_model.h"
+#include "views/fids/fids_header.h"
 #include "widgets/badge.h"
 #include "widgets/elided_label.h"
 #include "widgets/formatters.h"
@@ -20,8 +21,6 @@
 namespace qel {
 
 namespace {
-
-constexpr int kHeaderSpacing = 16;
 
 QString hex(QRgb color) {
     return QColor::fromRgba(color).name(QColor::HexRgb);
@@ -177,55 +176,52 @@ FidsBoard::FidsBoard(const fids::FidsBoardStyle& style, QWidget* parent) : QWidg
 }
 
 QWidget* FidsBoard::buildHeader() {
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("fidsHeader"));
-    _headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, header);
-    _headerLayout->setContentsMargins(0, 0, 0, 0);
-    _headerLayout->setSpacing(kHeaderSpacing);
-
-    _brand = new QWidget(header);
-    auto* brand = new QHBoxLayout(_brand);
-    brand->setContentsMargins(0, 0, 0, 0);
-    brand->setSpacing(kHeaderSpacing);
-    _iata = new FidsCodeBox(_style.iataPixelSize, fids::kAmber, _brand);
-    brand->addWidget(_iata, 0, Qt::AlignVCenter);
+    auto* brand = new QWidget;
+    auto* brandRow = new QHBoxLayout(brand);
+    brandRow->setContentsMargins(0, 0, 0, 0);
+    brandRow->setSpacing(FidsHeader::kSpacing);
+    _iata = new FidsCodeBox(_style.iataPixelSize, fids::kAmber, brand);
+    brandRow->addWidget(_iata, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    _title = new ElidedLabel({}, _brand);
+    _title = new ElidedLabel({}, brand);
     _title->setObjectName(QStringLiteral("fidsTitle"));
     _title->setFont(boardFont(_style.titlePixelSize, true));
-    _subtitle = new ElidedLabel({}, _brand);
+    _subtitle = new ElidedLabel({}, brand);
     _subtitle->setObjectName(QStringLiteral("fidsSubtitle"));
     _subtitle->setFont(boardFont(_style.titlePixelSize * 13 / 24, false));
     setTextColor(_subtitle, fids::kCaptionText);
     titles->addWidget(_title);
     titles->addWidget(_subtitle);
-    brand->addLayout(titles, 1);
-    _headerLayout->addWidget(_brand, 1);
+    brandRow->addLayout(titles, 1);
 
-    _controls = new QWidget(header);
-    _controlsLayout = new QHBoxLayout(_controls);
+    auto* controls = new QWidget;
+    _controlsLayout = new QHBoxLayout(controls);
     _controlsLayout->setContentsMargins(0, 0, 0, 0);
     _controlsLayout->setSpacing(12);
-    auto* clock = new QVBoxLayout;
-    clock->setSpacing(0);
-    _clock = new QLabel(_controls);
+
+    auto* clock = new QWidget;
+    auto* clockLines = new QVBoxLayout(clock);
+    clockLines->setContentsMargins(0, 0, 0, 0);
+    clockLines->setSpacing(0);
+    _clock = new QLabel(clock);
     _clock->setObjectName(QStringLiteral("fidsClock"));
     QFont clockFont = AppTheme::monospaceFont(_style.clockPixelSize);
     clockFont.setBold(true);
     _clock->setFont(clockFont);
     _clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextColor(_clock, 0xFFFFFFFF);
-    _clockCaption = new ElidedLabel({}, _controls);
+    _clockCaption = new ElidedLabel({}, clock);
     _clockCaption->setObjectName(QStringLiteral("fidsClockCaption"));
     _clockCaption->setFont(boardFont(_style.clockPixelSize * 2 / 5, true));
     _clockCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setTextColor(_clockCaption, fids::kCaptionText);
-    clock->addWidget(_clock);
-    clock->addWidget(_clockCaption);
-    _controlsLayout->addLayout(clock);
-    _headerLayout->addWidget(_controls, 0);
-    return header;
+    clockLines->addWidget(_clock);
+    clockLines->addWidget(_clockCaption);
+
+    _header = new FidsHeader(brand, controls, clock, this);
+    _header->setObjectName(QStringLiteral("fidsHeader"));
+    return _header;
 }
 
 QWidget* FidsBoard::buildFooter() {
@@ -248,10 +244,7 @@ QWidget* FidsBoard::buildFooter() {
 }
 
 void FidsBoard::addHeaderControl(QWidget* control) {
-    control->setParent(_controls);
-    // Before the clock, which stays last.
-    _controlsLayout->insertWidget(_controlsLayout->count() - 1, control, 0, Qt::AlignVCenter);
-    updateHeaderDirection();
+    _controlsLayout->addWidget(control, 0, Qt::AlignVCenter);
 }
 
 QString FidsBoard::type() const {
@@ -260,10 +253,6 @@ QString FidsBoard::type() const {
 
 QString FidsBoard::languageCode() const {
     return _model->languageCode();
-}
-
-QString FidsBoard::t(const QString& key) const {
-    return AppLocalizations::t(key, languageCode());
 }
 
 QLabel* FidsBoard::emptyLabel() const {
@@ -286,7 +275,7 @@ void FidsBoard::rebuild(const QelEngine& engine, const QString& type, const QStr
     _clockCaption->setText(_style.clockCaption(formatTimeUtc(now), airport.city));
     if (_notice)
         _notice->setText(fids::passengerNotice(languageCode));
-    updateHeaderDirection();
+    _header->setBrandWidth(brandWidth());
 }
 
 void FidsBoard::applyTitle(const QString& type, const QString& languageCode) {
@@ -318,26 +307,7 @@ int FidsBoard::brandWidth() const {
         }
         _brandWidth = static_cast<int>(std::ceil(widest));
     }
-    return _iata->sizeHint().width() + kHeaderSpacing + _brandWidth;
-}
-
-bool FidsBoard::headerStacked() const {
-    return _headerLayout->direction() == QBoxLayout::TopToBottom;
-}
-
-void FidsBoard::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    updateHeaderDirection();
-}
-
-void FidsBoard::updateHeaderDirection() {
-    const int available = width() - 2 * _style.margin;
-    const bool stacked = available < brandWidth() + kHeaderSpacing + _controls->sizeHint().width();
-    const QBoxLayout::Direction direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-    if (_headerLayout->direction() == direction)
-        return;
-    _headerLayout->setDirection(direction);
-    _headerLayout->setAlignment(_controls, stacked ? Qt::AlignLeading : Qt::Alignment());
+    return _iata->sizeHint().width() + FidsHeader::kSpacing + _brandWidth;
 }
 
 } // namespace qel

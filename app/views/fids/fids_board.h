@@ -18,7 +18,6 @@
 #include <QTableView>
 #include <QWidget>
 
-class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 
@@ -27,6 +26,7 @@ namespace qel {
 class ElidedLabel;
 class FidsBoardDelegate;
 class FidsBoardModel;
+class FidsHeader;
 class QelEngine;
 
 // A framed box with one short text in large capitals (the airport code, the kiosk's language).
@@ -83,8 +83,6 @@ public:
 
     QString type() const;
     QString languageCode() const;
-    // A text of the translation table in the board's current language.
-    QString t(const QString& key) const;
 
     // Parts, for tests and the benchmark.
     FidsCodeBox* iataBox() const { return _iata; }
@@ -97,25 +95,18 @@ public:
     FidsBoardDelegate* delegate() const { return _delegate; }
     QLabel* emptyLabel() const;
     ElidedLabel* noticeLabel() const { return _notice; } // null on the kiosk
-    // True while the header's controls sit under the title instead of beside it.
-    bool headerStacked() const;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    FidsHeader* header() const { return _header; }
 
 private:
     QWidget* buildHeader();
     QWidget* buildFooter();
     void applyTitle(const QString& type, const QString& languageCode);
-    void updateHeaderDirection();
-    // The width the title and its box need beside the controls, the same in every language so
-    // the header does not jump as the languages rotate.
+    // The width the title and its box ask for beside the controls, the same in every
+    // language so the header does not change its arrangement as the languages rotate.
     int brandWidth() const;
 
     const fids::FidsBoardStyle& _style;
-    QBoxLayout* _headerLayout = nullptr;
-    QWidget* _brand = nullptr;
-    QWidget* _controls = nullptr;
+    FidsHeader* _header = nullptr;
     QHBoxLayout* _controlsLayout = nullptr;
     FidsCodeBox* _iata = nullptr;
     ElidedLabel* _title = nullptr;
