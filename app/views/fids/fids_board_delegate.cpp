@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "views/fids/fids_board_model.h"
+#include "widgets/text.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -21,14 +22,10 @@ QRect textArea(const QRect& cell, int gap, int padding) {
 
 FidsBoardDelegate::FidsBoardDelegate(const fids::FidsBoardStyle& style, const QFont& baseFont,
                                      QObject* parent)
-    : QStyledItemDelegate(parent), _style(style), _textFont(baseFont), _boldFont(baseFont),
-      _figureFont(AppTheme::monospaceFont(style.cellPixelSize)) {
-    _textFont.setPixelSize(style.cellPixelSize);
-    _textFont.setBold(false);
-    _boldFont.setPixelSize(style.cellPixelSize);
-    _boldFont.setBold(true);
-    _figureFont.setBold(true);
-}
+    : QStyledItemDelegate(parent), _style(style), _textFont(pixelFont(baseFont, style.cellPixelSize, false)),
+      _boldFont(pixelFont(baseFont, style.cellPixelSize, true)),
+      _figureFont(pixelFont(AppTheme::monospaceFont(style.cellPixelSize), style.cellPixelSize, true)),
+      _textMetrics(_textFont), _boldMetrics(_boldFont), _figureMetrics(_figureFont) {}
 
 const QFont& FidsBoardDelegate::cellFont(int column) const {
     switch (column) {
@@ -43,8 +40,15 @@ const QFont& FidsBoardDelegate::cellFont(int column) const {
     }
 }
 
+const QFontMetrics& FidsBoardDelegate::cellMetrics(int column) const {
+    const QFont& font = cellFont(column);
+    if (&font == &_figureFont)
+        return _figureMetrics;
+    return &font == &_textFont ? _textMetrics : _boldMetrics;
+}
+
 QString FidsBoardDelegate::displayedText(const QString& text, int column, int width) const {
-    return QFontMetrics(cellFont(column)).elidedText(text, Qt::ElideRight, qMax(0, width));
+    return cellMetrics(column).elidedText(text, Qt::ElideRight, qMax(0, width));
 }
 
 void FidsBoardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -60,19 +64,16 @@ void FidsBoardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
 
     const QRect area = textArea(option.rect, _style.rowGap, _style.cellPadding);
-    const QFont& font = cellFont(column);
-    const QFontMetrics metrics(font);
-    const QString text =
-        metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width());
+    const QFontMetrics& metrics = cellMetrics(column);
+    const QString text = displayedText(index.data(Qt::DisplayRole).toString(), column, area.width());
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     const bool atRight = QStyle::visualAlignment(option.direction, alignment) & Qt::AlignRight;
     const int x = atRight ? area.right() + 1 - metrics.horizontalAdvance(text) : area.left();
     // One baseline for the whole row, whatever each cell's font: figures and words line up.
-    const QFontMetrics reference(_boldFont);
-    const int baseline = area.top() + (area.height() - reference.height()) / 2 + reference.ascent();
+    const int baseline = area.top() + (area.height() - _boldMetrics.height()) / 2 + _boldMetrics.ascent();
     painter->save();
     painter->setLayoutDirection(option.direction);
-    painter->setFont(font);
+    painter->setFont(cellFont(column));
     painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
     painter->drawText(QPoint(x, baseline), text);
     painter->restore();

@@ -8,6 +8,7 @@
 #include "views/fids/fids_board_style.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 namespace qel {
@@ -20,8 +21,9 @@ public:
 
     FidsBoardDelegate(const fids::FidsBoardStyle& style, const QFont& baseFont, QObject* parent = nullptr);
 
-    // The font of a column's cells.
+    // The font of a column's cells, and its metrics.
     const QFont& cellFont(int column) const;
+    const QFontMetrics& cellMetrics(int column) const;
     // The text as drawn in a cell `width` pixels wide (cut with an ellipsis when too long).
     QString displayedText(const QString& text, int column, int width) const;
 
@@ -33,9 +35,13 @@ public:
 
 private:
     const fids::FidsBoardStyle& _style;
+    // Fonts and their metrics are made once: a board paints many cells at each step.
     QFont _textFont;
     QFont _boldFont;
     QFont _figureFont;
+    QFontMetrics _textMetrics;
+    QFontMetrics _boldMetrics;
+    QFontMetrics _figureMetrics;
 };
 
 } // namespace qel
