@@ -10,6 +10,8 @@
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
+#include "views/fids/fids_kiosk_screen.h"
+#include "views/fids/fids_view.h"
 #include "views/settings/personnel_card.h"
 #include "views/settings/settings_view.h"
 #include "views/billing/billing_view.h"
@@ -34,6 +36,7 @@
 #include <QLocale>
 #include <QScrollArea>
 #include <QTextStream>
+#include <QTimer>
 #include <QVariant>
 
 #include <cstdio>
@@ -167,6 +170,58 @@ bool shootBilling(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
         return false;
     }
     std::printf("%s\n", qPrintable(pdf));
+    return ok;
+}
+
+// Emits a board or kiosk timer's timeout `steps` times, as the six-second ticks would.
+void step(QTimer* timer, int steps) {
+    for (int i = 0; i < steps; ++i)
+        QMetaObject::invokeMethod(timer, "timeout");
+}
+
+// The FIDS board in three board languages, under the Arabic shell, at the compact width, and
+// the kiosk at television sizes.
+bool shootFids(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
+    bool ok = true;
+    root.resize(1280, 720);
+    root.snackBars()->dismiss();
+    shell.selectIndex(3);
+    auto* board = qobject_cast<FidsView*>(shell.currentScreen());
+    if (!board)
+        return false;
+    ok &= shooter.save(root, QStringLiteral("fids-board-en-1280x720"));
+    step(board->rotationTimer(), 1);
+    ok &= shooter.save(root, QStringLiteral("fids-board-ar-1280x720"));
+    step(board->rotationTimer(), 3);
+    ok &= shooter.save(root, QStringLiteral("fids-board-zh-1280x720"));
+    board->selectType(QStringLiteral("ARRIVAL"));
+    board->setRotating(false);
+    ok &= shooter.save(root, QStringLiteral("fids-board-arrivals-zh-paused-1280x720"));
+    board->setRotating(true);
+    board->selectType(QStringLiteral("DEPARTURE"));
+    step(board->rotationTimer(), 2); // back to English
+    root.engine().switchLanguage(QStringLiteral("ar"));
+    waitFor([&] { return shell.layoutDirection() == Qt::RightToLeft; });
+    ok &= shooter.save(root, QStringLiteral("fids-board-en-shell-ar-1280x720"));
+    root.engine().switchLanguage(QStringLiteral("en"));
+    waitFor([&] { return shell.layoutDirection() == Qt::LeftToRight; });
+    root.resize(600, 720);
+    ok &= shooter.save(root, QStringLiteral("fids-board-compact-600x720"));
+    root.resize(1280, 720);
+
+    // The window goes full screen (the off-screen platform's screen size); the kiosk is shown
+    // at television sizes by sizing the page itself.
+    FidsKioskScreen* kiosk = board->openKiosk();
+    QCoreApplication::processEvents(); // the window's full-screen resize, before sizing the page
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        kiosk->resize(size);
+        const QString suffix = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        ok &= shooter.save(*kiosk, QStringLiteral("fids-kiosk-departures-en-") + suffix);
+        step(kiosk->rotationTimer(), 4);
+        ok &= shooter.save(*kiosk, QStringLiteral("fids-kiosk-arrivals-zh-") + suffix);
+        step(kiosk->rotationTimer(), 2);
+    }
+    kiosk->exit();
     return ok;
 }
 
@@ -330,5 +385,6 @@ int main(int argc, char* argv[]) {
     root.resize(1280, 720);
     ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x720"));
 
+    ok &= shootFids(root, *shell, shooter);
     return ok ? 0 : 1;
 }

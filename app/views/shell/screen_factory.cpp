@@ -4,6 +4,7 @@
 #include "views/aocc/aocc_view.h"
 #include "views/aodb/aodb_view.h"
 #include "views/billing/billing_view.h"
+#include "views/fids/fids_view.h"
 #include "views/ramp/ramp_view.h"
 #include "views/rms/rms_view.h"
 #include "views/settings/settings_view.h"
@@ -19,6 +20,8 @@ EngineView* createScreen(int index, QelEngine& engine, QWidget* parent) {
         return new AodbView(engine, parent);
     case 2:
         return new RmsView(engine, parent);
+    case 3:
+        return new FidsView(engine, parent);
     case 4:
         return new AcdmView(engine, parent);
     case 5:

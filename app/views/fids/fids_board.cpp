@@ -1,0 +1,313 @@
+#include "views/fids/fids_board.h"
+
+#include "localization/app_localizations.h"
+#include "services/qel_engine.h"
+#include "theme/app_theme.h"
+#include "views/fids/fids_board_delegate.h"
+#include "views/fids/fids_board_model.h"
+#include "views/fids/fids_header.h"
+#include "widgets/badge.h"
+#include "widgets/elided_label.h"
+#include "widgets/formatters.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace qel {
+
+namespace {
+
+QString hex(QRgb color) {
+    return QColor::fromRgba(color).name(QColor::HexRgb);
+}
+
+void setTextColor(QWidget* widget, QRgb color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    widget->setPalette(palette);
+}
+
+QFont boardFont(int pixelSize, bool bold) {
+    QFont font = AppTheme::defaultFont();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// The board's own look: black, with a dark heading row; the rest of the application is light.
+QString boardStyleSheet(const fids::FidsBoardStyle& style) {
+    return QStringLiteral(
+               "QWidget#fidsBoard { background: %1; }\n"
+               "QFrame#fidsCodeBox { background: %2; border: 2px solid %3; border-radius: 8px; }\n"
+               "QTableView#fidsRows { background: %1; border: none; outline: none; }\n"
+               "QTableView#fidsRows QHeaderView { background: %4; border: none; }\n"
+               "QTableView#fidsRows QHeaderView::section { background: %4; color: %5;"
+               " font-size: %6px; font-weight: 700; padding: 0px %7px; border: none; }\n"
+               "QPushButton[fidsTab=\"true\"] { background: transparent; color: %8; border: 1px solid %3;"
+               " border-radius: 6px; padding: 6px 14px; font-size: 13px; font-weight: 700; }\n"
+               "QPushButton[fidsTab=\"true\"]:hover { background: %2; }\n"
+               "QPushButton[fidsTab=\"true\"]:checked { background: %9; color: #000000;"
+               " border: 1px solid %9; }\n"
+               "QToolButton[fidsControl=\"true\"] { background: transparent; border: 1px solid %3;"
+               " border-radius: 6px; padding: 4px; }\n"
+               "QToolButton[fidsControl=\"true\"]:hover { background: %2; }\n")
+        .arg(hex(fids::kBoardBackground), hex(fids::kRowOdd), hex(fids::kFrame),
+             hex(fids::kHeadingBackground), hex(fids::kHeadingText), QString::number(style.headingPixelSize),
+             QString::number(style.cellPadding), hex(fids::kCaptionText), hex(fids::kAmber));
+}
+
+} // namespace
+
+// ---- Code box -----------------------------------------------------------------------------------
+
+FidsCodeBox::FidsCodeBox(int pixelSize, QRgb color, QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("fidsCodeBox"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 6, 12, 6);
+    _label = new ElidedLabel({}, this);
+    _label->setFont(boardFont(pixelSize, true));
+    _label->setAlignment(Qt::AlignCenter);
+    setTextColor(_label, color);
+    layout->addWidget(_label);
+    // Room for a few capitals; a longer code is cut rather than widening the header.
+    setMaximumWidth(pixelSize * 5);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+QString FidsCodeBox::text() const {
+    return _label->text();
+}
+
+void FidsCodeBox::setText(const QString& text) {
+    _label->setText(text);
+}
+
+// ---- Table --------------------------------------------------------------------------------------
+
+FidsBoardTable::FidsBoardTable(const fids::FidsBoardStyle& style, QWidget* parent)
+    : QTableView(parent), _style(style) {
+    setObjectName(QStringLiteral("fidsRows"));
+    setFrameShape(QFrame::NoFrame);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMinimumSize(0, 0);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(style.rowHeight);
+
+    QHeaderView* headings = horizontalHeader();
+    headings->setFixedHeight(style.headingHeight);
+    headings->setSectionsClickable(false);
+    headings->setHighlightSections(false);
+    headings->setMinimumSectionSize(1);
+    headings->setStretchLastSection(false);
+    headings->setTextElideMode(Qt::ElideRight);
+
+    _emptyLabel = new QLabel(style.emptyText, viewport());
+    _emptyLabel->setObjectName(QStringLiteral("fidsEmptyLine"));
+    _emptyLabel->setAlignment(Qt::AlignCenter);
+    _emptyLabel->setFont(boardFont(style.cellPixelSize, true));
+    setTextColor(_emptyLabel, fids::kCaptionText);
+    _emptyLabel->hide();
+}
+
+void FidsBoardTable::updateEmptyLine() {
+    const bool empty = !model() || model()->rowCount() == 0;
+    _emptyLabel->setVisible(empty && !_style.emptyText.isEmpty());
+}
+
+void FidsBoardTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitStatusColumn();
+    _emptyLabel->setGeometry(viewport()->rect());
+}
+
+void FidsBoardTable::fitStatusColumn() {
+    QHeaderView* headings = horizontalHeader();
+    if (headings->count() <= FidsBoardModel::StatusColumn)
+        return;
+    int fixed = 0;
+    for (int column = 0; column < FidsBoardModel::StatusColumn; ++column) {
+        const int width = _style.columnWidth(column);
+        if (headings->sectionSize(column) != width)
+            headings->resizeSection(column, width);
+        fixed += width;
+    }
+    const int status = qMax(_style.minimumStatusWidth, viewport()->width() - fixed);
+    if (headings->sectionSize(FidsBoardModel::StatusColumn) != status)
+        headings->resizeSection(FidsBoardModel::StatusColumn, status);
+}
+
+// ---- Board --------------------------------------------------------------------------------------
+
+FidsBoard::FidsBoard(const fids::FidsBoardStyle& style, QWidget* parent) : QWidget(parent), _style(style) {
+    setObjectName(QStringLiteral("fidsBoard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(boardStyleSheet(style));
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(style.margin, style.margin, style.margin, style.margin);
+    page->setSpacing(style.margin * 3 / 4);
+    page->addWidget(buildHeader());
+
+    _model = new FidsBoardModel(style, this);
+    _delegate = new FidsBoardDelegate(style, AppTheme::defaultFont(), this);
+    _table = new FidsBoardTable(style, this);
+    _table->setModel(_model);
+    _table->setItemDelegate(_delegate);
+    page->addWidget(_table, 1);
+
+    if (style.showFooter)
+        page->addWidget(buildFooter());
+}
+
+QWidget* FidsBoard::buildHeader() {
+    auto* brand = new QWidget;
+    auto* brandRow = new QHBoxLayout(brand);
+    brandRow->setContentsMargins(0, 0, 0, 0);
+    brandRow->setSpacing(FidsHeader::kSpacing);
+    _iata = new FidsCodeBox(_style.iataPixelSize, fids::kAmber, brand);
+    brandRow->addWidget(_iata, 0, Qt::AlignVCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    _title = new ElidedLabel({}, brand);
+    _title->setObjectName(QStringLiteral("fidsTitle"));
+    _title->setFont(boardFont(_style.titlePixelSize, true));
+    _subtitle = new ElidedLabel({}, brand);
+    _subtitle->setObjectName(QStringLiteral("fidsSubtitle"));
+    _subtitle->setFont(boardFont(_style.titlePixelSize * 13 / 24, false));
+    setTextColor(_subtitle, fids::kCaptionText);
+    titles->addWidget(_title);
+    titles->addWidget(_subtitle);
+    brandRow->addLayout(titles, 1);
+
+    auto* controls = new QWidget;
+    _controlsLayout = new QHBoxLayout(controls);
+    _controlsLayout->setContentsMargins(0, 0, 0, 0);
+    _controlsLayout->setSpacing(12);
+
+    auto* clock = new QWidget;
+    auto* clockLines = new QVBoxLayout(clock);
+    clockLines->setContentsMargins(0, 0, 0, 0);
+    clockLines->setSpacing(0);
+    _clock = new QLabel(clock);
+    _clock->setObjectName(QStringLiteral("fidsClock"));
+    QFont clockFont = AppTheme::monospaceFont(_style.clockPixelSize);
+    clockFont.setBold(true);
+    _clock->setFont(clockFont);
+    _clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextColor(_clock, 0xFFFFFFFF);
+    _clockCaption = new ElidedLabel({}, clock);
+    _clockCaption->setObjectName(QStringLiteral("fidsClockCaption"));
+    _clockCaption->setFont(boardFont(_style.clockPixelSize * 2 / 5, true));
+    _clockCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextColor(_clockCaption, fids::kCaptionText);
+    clockLines->addWidget(_clock);
+    clockLines->addWidget(_clockCaption);
+
+    _header = new FidsHeader(brand, controls, clock, this);
+    _header->setObjectName(QStringLiteral("fidsHeader"));
+    return _header;
+}
+
+QWidget* FidsBoard::buildFooter() {
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("fidsFooter"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    BadgeSpec info;
+    info.text = QStringLiteral("INFO");
+    info.color = QColor::fromRgba(fids::kBlue);
+    info.style = BadgeStyle::Filled;
+    row->addWidget(new Badge(info, footer), 0, Qt::AlignVCenter);
+    _notice = new ElidedLabel({}, footer);
+    _notice->setObjectName(QStringLiteral("fidsNotice"));
+    _notice->setFont(boardFont(12, false));
+    setTextColor(_notice, fids::kCaptionText);
+    row->addWidget(_notice, 1);
+    return footer;
+}
+
+void FidsBoard::addHeaderControl(QWidget* control) {
+    _controlsLayout->addWidget(control, 0, Qt::AlignVCenter);
+}
+
+QString FidsBoard::type() const {
+    return _model->type();
+}
+
+QString FidsBoard::languageCode() const {
+    return _model->languageCode();
+}
+
+QLabel* FidsBoard::emptyLabel() const {
+    return _table->emptyLabel();
+}
+
+void FidsBoard::rebuild(const QelEngine& engine, const QString& type, const QString& languageCode) {
+    const bool typeChanged = type != _model->type();
+    _model->setBoard(engine.flights, type, languageCode);
+    if (typeChanged)
+        _table->scrollToTop();
+    _table->updateEmptyLine();
+
+    const AirportProfile& airport = engine.airport;
+    _iata->setText(airport.iataCode);
+    applyTitle(type, languageCode);
+    _subtitle->setText(airport.name + _style.subtitleSuffix);
+    const QDateTime now = engine.now();
+    _clock->setText(formatTimeWithSeconds(now));
+    _clockCaption->setText(_style.clockCaption(formatTimeUtc(now), airport.city));
+    if (_notice)
+        _notice->setText(fids::passengerNotice(languageCode));
+    _header->setBrandWidth(brandWidth());
+}
+
+void FidsBoard::applyTitle(const QString& type, const QString& languageCode) {
+    const QString key = type == fids::kDeparture ? QStringLiteral("departures") : QStringLiteral("arrivals");
+    // Spacing would tear Arabic's joined letters apart.
+    const qreal spacing = languageCode == QLatin1String("ar") ? 0 : _style.titleLetterSpacing;
+    if (_title->font().letterSpacing() != spacing ||
+        _title->font().letterSpacingType() != QFont::AbsoluteSpacing) {
+        QFont font = _title->font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        _title->setFont(font);
+    }
+    setTextColor(_title, _style.titleColor(type));
+    _title->setText(AppLocalizations::t(key, languageCode).toUpper());
+}
+
+int FidsBoard::brandWidth() const {
+    if (_brandWidth < 0) {
+        qreal widest = 0;
+        for (const QString& code : fids::rotationLanguages()) {
+            QFont font = _title->font();
+            font.setLetterSpacing(QFont::AbsoluteSpacing,
+                                  code == QLatin1String("ar") ? 0 : _style.titleLetterSpacing);
+            const QFontMetricsF metrics(font);
+            for (const char* key : {"departures", "arrivals"}) {
+                const QString title = AppLocalizations::t(QString::fromLatin1(key), code).toUpper();
+                widest = qMax(widest, metrics.horizontalAdvance(title));
+            }
+        }
+        _brandWidth = static_cast<int>(std::ceil(widest));
+    }
+    return _iata->sizeHint().width() + FidsHeader::kSpacing + _brandWidth;
+}
+
+} // namespace qel
