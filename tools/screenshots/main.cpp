@@ -330,5 +330,19 @@ int main(int argc, char* argv[]) {
     root.resize(1280, 720);
     ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x720"));
 
+    // The baggage (6) and FBO (7) screens, wide and narrow, in English and Arabic.
+    for (const auto& [index, name] : {std::pair{6, "brs"}, std::pair{7, "fbo"}}) {
+        shell->selectIndex(index);
+        for (const char* language : {"en", "ar"}) {
+            root.engine().switchLanguage(QString::fromLatin1(language));
+            for (const int width : {1280, 900}) {
+                root.resize(width, 720);
+                ok &= shooter.save(root, QStringLiteral("%1-%2-%3x720").arg(name, language).arg(width));
+            }
+        }
+    }
+    root.engine().switchLanguage(QStringLiteral("en"));
+    root.resize(1280, 720);
+
     return ok ? 0 : 1;
 }
