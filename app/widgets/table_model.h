@@ -202,6 +202,47 @@ public:
                              index(static_cast<int>(last), columnCount() - 1));
     }
 
+    // Shows the records of `source` that `keep` accepts, in order, for large lists filtered on
+    // the screen. It compares as it filters: when as many records pass as there are rows, only
+    // the records that differ from the rows are copied in and announced (one range, from the
+    // first to the last changed row), so a refresh after one change costs one pass of
+    // comparisons and one copy. Otherwise the model is reset with the passing records. The
+    // model keeps a list of its own, never one shared with `source`, so that changing the
+    // source afterwards does not copy it. The same restriction as updateRecords applies: cells
+    // must depend on their record alone.
+    template <typename Keep>
+    void syncRecords(const QList<T>& source, Keep keep) requires std::equality_comparable<T> {
+        QList<std::pair<qsizetype, qsizetype>> changed; // (row, index in source)
+        qsizetype row = 0;
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            const T& record = source.at(i);
+            if (!keep(record))
+                continue;
+            if (row < _records.size() && !(record == _records.at(row)))
+                changed.append({row, i});
+            ++row;
+        }
+        if (row != _records.size()) {
+            QList<T> passing;
+            passing.reserve(row);
+            for (const T& record : source) {
+                if (keep(record))
+                    passing.append(record);
+            }
+            beginResetModel();
+            _records = std::move(passing);
+            endResetModel();
+            return;
+        }
+        if (changed.isEmpty())
+            return;
+        for (const auto& [at, sourceIndex] : changed)
+            _records[at] = source.at(sourceIndex);
+        if (columnCount() > 0)
+            emit dataChanged(index(static_cast<int>(changed.constFirst().first), 0),
+                             index(static_cast<int>(changed.constLast().first), columnCount() - 1));
+    }
+
     const QList<T>& records() const { return _records; }
     const T& record(int row) const { return _records.at(row); }
     const ColumnSpec<T>& column(int column) const { return _specs.at(column); }

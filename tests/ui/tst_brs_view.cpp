@@ -370,13 +370,17 @@ void TestBrsView::longTableScrollsInsideThePage() {
     QVERIFY(table->height() < 240);
 }
 
-// At the compact window width the page fits its viewport: nothing on it asks for more width.
+// Narrowed to the compact window width, the screen lets the window shrink and its page fits
+// the viewport: nothing on it asks for more width (the table scrolls sideways instead).
 void TestBrsView::narrowWindowKeepsThePageInside() {
-    Screen s(true, {552, 720});
+    Screen s;
     QVERIFY(s.show());
+    s.window.resize(600, 720);
     QScrollArea* page = s.view->page();
+    QTRY_COMPARE(s.window.width(), 600);
     QTRY_VERIFY(page->widget()->width() <= page->viewport()->width());
-    QVERIFY(s.view->minimumSizeHint().width() <= 552);
+    QVERIFY(s.view->minimumSizeHint().width() <= 600);
+    QVERIFY(s.view->table()->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestBrsView::scanDialogStartsFromFixedValues() {

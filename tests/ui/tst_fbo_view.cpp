@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -157,6 +159,7 @@ private slots:
     void actionsByState_data();
     void actionsByState();
     void confirmFuelThenPark();
+    void narrowWindowKeepsThePageInside();
 
     void scheduleTwiceAddsTwoMovements();
     void blankFieldsAreAccepted();
@@ -294,6 +297,19 @@ void TestFboView::confirmFuelThenPark() {
     }
     // The totals count requested fuel whatever its state.
     QCOMPARE(s.totals().at(FboView::FuelCounter), QStringLiteral("19600 L"));
+}
+
+// Narrowed to the compact window width, the screen lets the window shrink and its page fits
+// the viewport; the table scrolls sideways instead.
+void TestFboView::narrowWindowKeepsThePageInside() {
+    Screen s;
+    QVERIFY(s.show());
+    s.window.resize(600, 720);
+    auto* page = s.view->findChild<QScrollArea*>(QStringLiteral("fboScroll"));
+    QVERIFY(page);
+    QTRY_COMPARE(s.window.width(), 600);
+    QTRY_VERIFY(page->widget()->width() <= page->viewport()->width());
+    QVERIFY(s.view->table()->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestFboView::scheduleTwiceAddsTwoMovements() {

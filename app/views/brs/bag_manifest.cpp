@@ -32,19 +32,9 @@ const QStringList& uldContainers() {
     return containers;
 }
 
-QList<BrsBag> filterBags(const QList<BrsBag>& bags, const QString& flightFilter,
-                         const QString& statusFilter) {
-    const bool anyFlight = flightFilter == QLatin1String(kBagFilterAll);
-    const bool anyStatus = statusFilter == QLatin1String(kBagFilterAll);
-    if (anyFlight && anyStatus)
-        return bags; // shares the list: no copy of any bag
-    QList<BrsBag> shown;
-    for (const BrsBag& bag : bags) {
-        if ((anyFlight || bag.flightNumber == flightFilter) && (anyStatus || bag.status == statusFilter))
-            shown.append(bag);
-    }
-    return shown;
-}
+BagFilter::BagFilter(const QString& flight, const QString& status)
+    : _flight(flight), _status(status), _anyFlight(flight == QLatin1String(kBagFilterAll)),
+      _anyStatus(status == QLatin1String(kBagFilterAll)) {}
 
 BagCounts countBags(const QList<BrsBag>& bags) {
     BagCounts counts;

@@ -23,9 +23,21 @@ const QStringList& uldContainers();
 // The container a bag without one is loaded into by its row's "Ramp Load".
 inline constexpr auto kDefaultUldContainer = "AKE-10492";
 
-// The bags of `bags` whose flight number equals `flightFilter` and whose status equals
-// `statusFilter` (exactly; "ALL" lets everything through), in list order.
-QList<BrsBag> filterBags(const QList<BrsBag>& bags, const QString& flightFilter, const QString& statusFilter);
+// Which bags the table shows: those whose flight number equals the flight filter and whose
+// status equals the status filter, exactly; "ALL" lets every flight or status through.
+class BagFilter {
+public:
+    BagFilter(const QString& flight, const QString& status);
+    bool accepts(const BrsBag& bag) const {
+        return (_anyFlight || bag.flightNumber == _flight) && (_anyStatus || bag.status == _status);
+    }
+
+private:
+    QString _flight;
+    QString _status;
+    bool _anyFlight;
+    bool _anyStatus;
+};
 
 // The counters, always over every bag.
 struct BagCounts {

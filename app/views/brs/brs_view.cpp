@@ -191,18 +191,19 @@ QWidget* BrsView::_buildFilterCard() {
     flow->addWidget(filterGroup(QStringLiteral("Status Filter:"), _statusBox, nullptr, content));
     card->contentLayout()->addWidget(content);
 
-    // A cleared choice (no entry) keeps the filter as it was.
+    // A cleared choice (no entry) keeps the filter as it was. The counters count every bag,
+    // so a filter changes only the table.
     connect(_flightBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
             return;
         _flightFilter = _flightBox->itemData(index).toString();
-        refresh();
+        _refreshTable();
     });
     connect(_statusBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
             return;
         _statusFilter = _statusBox->itemData(index).toString();
-        refresh();
+        _refreshTable();
     });
     return card;
 }
@@ -250,10 +251,15 @@ void BrsView::refresh() {
     counter(ScreenedCounter)->setValue(QStringLiteral("%1 Cleared").arg(counts.screened));
     counter(ReconciledCounter)->setValue(QStringLiteral("%1 Verified").arg(counts.authorized));
 
-    QList<BrsBag> shown = filterBags(e.bags, _flightFilter, _statusFilter);
-    _itemCount->setText(QStringLiteral("%1 items manifest").arg(shown.size()));
-    // Cells depend on their bag alone, so only the bags that changed are repainted.
-    _model->updateRecords(std::move(shown));
+    _refreshTable();
+}
+
+void BrsView::_refreshTable() {
+    // Cells depend on their bag alone: after one bag changes, one pass of comparisons finds
+    // it, and only its row is copied and repainted.
+    const BagFilter filter(_flightFilter, _statusFilter);
+    _model->syncRecords(engine().bags, [&filter](const BrsBag& bag) { return filter.accepts(bag); });
+    _itemCount->setText(QStringLiteral("%1 items manifest").arg(_model->rowCount()));
 }
 
 void BrsView::_reconcileFromRow(const BrsBag& bag) {

@@ -77,6 +77,7 @@ protected:
 private:
     QWidget* _buildFilterCard();
     QWidget* _buildTableCard();
+    void _refreshTable();
     void _reconcileFromRow(const BrsBag& bag);
     void _updateTableHeight();
 
