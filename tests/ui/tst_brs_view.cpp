@@ -396,7 +396,8 @@ void TestBrsView::scanDialogStartsFromFixedValues() {
     for (int i = 0; i < uld->count(); ++i)
         containers.append(uld->itemText(i));
     QCOMPARE(containers, (QStringList{"AKE-10492", "AKE-20811", "AKE-33019", "BULK-HOLD-R1"}));
-    QCOMPARE(dialog->primaryButton()->text(), QStringLiteral("Verify & Reconcile"));
+    // Shown as "Verify & Reconcile" (a single ampersand would mark a shortcut and vanish).
+    QCOMPARE(dialog->primaryButton()->text(), QStringLiteral("Verify && Reconcile"));
 
     // What was typed and chosen is not kept for the next opening.
     setTag(dialog, QStringLiteral("0125994012"));
@@ -482,6 +483,8 @@ void TestBrsView::unknownTagKeepsTheDialogOpen() {
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->errorText(), message);
     QCOMPARE(dialog->value(ScanDialog::kTagField), typed);
+    // The dialog grew with the message: the container field did not scroll out of sight.
+    QTRY_COMPARE(dialog->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
     QCOMPARE(s.engine.bags, before);
     QCOMPARE(s.notifications, 0);
     QCOMPARE(shown.count(), 0);

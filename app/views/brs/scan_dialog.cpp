@@ -59,7 +59,8 @@ ScanDialog::ScanDialog(QelEngine& engine, QWidget* parent)
             _uldChoice = uld->itemData(index).toString();
     });
 
-    setActions(QStringLiteral("Verify & Reconcile"), QStringLiteral("Cancel"), ButtonTone::Primary,
+    // "&&": a single ampersand on a button marks a keyboard shortcut and is not shown.
+    setActions(QStringLiteral("Verify && Reconcile"), QStringLiteral("Cancel"), ButtonTone::Primary,
                QStringLiteral("verified"));
     setSubmitCheck([this](const FormDialog&) { return check(); });
     connect(this, &FormDialog::submitted, this, [this] {
@@ -96,8 +97,12 @@ bool ScanDialog::check() {
 }
 
 void ScanDialog::showError(const QString& text) {
+    const bool wasShown = !_error->isHidden();
     _error->setText(text);
     _error->setVisible(!text.isEmpty());
+    // The dialog grows with the message rather than scrolling the fields out of sight.
+    if (wasShown != !text.isEmpty() && isVisible())
+        fitToContent();
 }
 
 } // namespace qel
