@@ -4,7 +4,7 @@
 //     whole screen rendered into an image (1280 x 720, scrolled to the table);
 //   - a reconcile ("Ramp Load" on a bag in the middle of the list): the engine operation, the
 //     refresh its notification triggers, and the paint;
-//   - the same two without the paint;
+//   - the same two without the paint, and the paint alone (PaintOnly);
 //   floors:
 //   - Floor_FilterPass: one bare pass over the bags comparing the flight, counting matches
 //     (what any filter must at least do);
