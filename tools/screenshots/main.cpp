@@ -357,12 +357,14 @@ int main(int argc, char* argv[]) {
     ScanDialog* scan = brs->_showScanModal();
     scan->lineEdit(ScanDialog::kTagField)->setText(QStringLiteral("0125000000"));
     scan->primaryButton()->click();
+    scan->resize(scan->sizeHint());
     ok &= shooter.save(*scan, QStringLiteral("brs-scan-unknown-tag"));
     scan->lineEdit(ScanDialog::kTagField)->setText(QStringLiteral("0125330192"));
     scan->primaryButton()->click();
     ok &= shooter.save(root, QStringLiteral("brs-scan-reconciled-1280x720"));
     shell->selectIndex(7);
     FormDialog* schedule = qobject_cast<FboView*>(shell->currentScreen())->_showScheduleFlightModal();
+    schedule->resize(schedule->sizeHint());
     ok &= shooter.save(*schedule, QStringLiteral("fbo-schedule-dialog"));
     schedule->close();
 
