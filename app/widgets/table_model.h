@@ -203,44 +203,49 @@ public:
     }
 
     // Shows the records of `source` that `keep` accepts, in order, for large lists filtered on
-    // the screen. It compares as it filters: when as many records pass as there are rows, only
-    // the records that differ from the rows are copied in and announced (one range, from the
-    // first to the last changed row), so a refresh after one change costs one pass of
-    // comparisons and one copy. Otherwise the model is reset with the passing records. The
-    // model keeps a list of its own, never one shared with `source`, so that changing the
-    // source afterwards does not copy it. The same restriction as updateRecords applies: cells
-    // must depend on their record alone.
+    // the screen. When as many records pass as there are rows, only the records that differ
+    // from the rows are copied in and announced (one range, from the first to the last changed
+    // row), so a refresh after one change costs a pass of comparisons and one copy. Otherwise
+    // the model is reset with the passing records. The model keeps a list of its own, never
+    // one shared with `source`, so that changing the source afterwards does not copy it. The
+    // same restriction as updateRecords applies: cells must depend on their record alone.
     template <typename Keep>
     void syncRecords(const QList<T>& source, Keep keep) requires std::equality_comparable<T> {
-        QList<std::pair<qsizetype, qsizetype>> changed; // (row, index in source)
-        qsizetype row = 0;
-        for (qsizetype i = 0; i < source.size(); ++i) {
-            const T& record = source.at(i);
-            if (!keep(record))
-                continue;
-            if (row < _records.size() && !(record == _records.at(row)))
-                changed.append({row, i});
-            ++row;
+        // Counting first spares a filter change (another set of rows) a pass of comparisons.
+        qsizetype passing = 0;
+        for (const T& record : source) {
+            if (keep(record))
+                ++passing;
         }
-        if (row != _records.size()) {
-            QList<T> passing;
-            passing.reserve(row);
+        if (passing != _records.size()) {
+            QList<T> rows;
+            rows.reserve(passing);
             for (const T& record : source) {
                 if (keep(record))
-                    passing.append(record);
+                    rows.append(record);
             }
             beginResetModel();
-            _records = std::move(passing);
+            _records = std::move(rows);
             endResetModel();
             return;
         }
-        if (changed.isEmpty())
-            return;
-        for (const auto& [at, sourceIndex] : changed)
-            _records[at] = source.at(sourceIndex);
-        if (columnCount() > 0)
-            emit dataChanged(index(static_cast<int>(changed.constFirst().first), 0),
-                             index(static_cast<int>(changed.constLast().first), columnCount() - 1));
+        qsizetype first = -1;
+        qsizetype last = -1;
+        qsizetype row = 0;
+        for (const T& record : source) {
+            if (!keep(record))
+                continue;
+            if (!(record == _records.at(row))) {
+                _records[row] = record;
+                if (first < 0)
+                    first = row;
+                last = row;
+            }
+            ++row;
+        }
+        if (first >= 0 && columnCount() > 0)
+            emit dataChanged(index(static_cast<int>(first), 0),
+                             index(static_cast<int>(last), columnCount() - 1));
     }
 
     const QList<T>& records() const { return _records; }
