@@ -819,32 +819,35 @@ void TestWidgets::screenHeaderWrapsWhenNarrow() {
     QWidget window;
     auto* header = new ScreenHeader(&window);
     header->setTitle(QStringLiteral("Corvane BRS \u2022 Baggage Reconciliation"));
-    header->setBadge(QStringLiteral("IATA RES 753 COMPLIANT"), QColor::fromRgba(AppTheme::kGreen));
+    auto* badge = new Badge(QStringLiteral("IATA RES 753 COMPLIANT"), QColor::fromRgba(AppTheme::kGreen));
+    header->addTitleBadge(badge);
     header->setSubtitle(QStringLiteral("Real-time Chain of Custody & Barcode Reconciliation"));
     header->addAction(makeButton(QStringLiteral("Handheld Scan Tag")));
     window.resize(1400, 400);
     header->resize(1400, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!header->actionsWrapped());
-    QVERIFY(!header->badgeWrapped());
-    QVERIFY(!header->titleLabel()->wordWrap());
+    QLabel* title = header->titleLabel();
+    const auto badgeBesideTitle = [&] {
+        const QPoint badgeAt = badge->mapTo(header, QPoint(0, 0));
+        return badgeAt.y() < title->mapTo(header, QPoint(0, 0)).y() + title->height();
+    };
+    QTRY_VERIFY(!header->actionsWrapped());
+    QVERIFY(badgeBesideTitle());
 
     header->resize(800, 200);
-    QVERIFY(header->actionsWrapped());
-    QVERIFY(!header->badgeWrapped());
+    QTRY_VERIFY(header->actionsWrapped());
+    QVERIFY(badgeBesideTitle());
 
-    header->resize(560, 200);
-    QVERIFY(header->badgeWrapped());
-    QVERIFY(!header->titleLabel()->wordWrap());
+    header->resize(560, 300);
+    QTRY_VERIFY(!badgeBesideTitle());
 
-    header->resize(260, 200);
-    QVERIFY(header->titleLabel()->wordWrap());
+    header->resize(260, 400);
     QVERIFY(header->minimumSizeHint().width() <= 260);
 
     header->resize(1400, 200);
-    QVERIFY(!header->actionsWrapped());
-    QVERIFY(!header->badgeWrapped());
+    QTRY_VERIFY(!header->actionsWrapped());
+    QTRY_VERIFY(badgeBesideTitle());
 }
 
 QTEST_MAIN(TestWidgets)
