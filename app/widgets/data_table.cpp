@@ -109,9 +109,9 @@ void DataTable::setMinimumContentWidth(int width) {
     fitColumns();
 }
 
-void DataTable::setGrowToContents(bool grow) {
+void DataTable::setGrowToContents(bool grow, int maximumHeight) {
     _growToContents = grow;
-    setVerticalScrollBarPolicy(grow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    _maximumGrowHeight = qMax(0, maximumHeight);
     updateHeight();
 }
 
@@ -122,20 +122,29 @@ void DataTable::modelChanged() {
 
 void DataTable::updateHeight() {
     if (!_growToContents) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
         return;
     }
     const int rows = model() ? model()->rowCount() : 0;
+    // In 64 bits: a long table's full height can pass the largest widget height.
+    const qint64 content = qint64(horizontalHeader()->sizeHint().height()) +
+                           qint64(rows) * TableDelegate::kRowHeight + 2 * frameWidth();
+    // Beyond the cap the rows scroll, and the vertical scroll bar takes room beside them.
+    const int verticalBar = content > _maximumGrowHeight ? verticalScrollBar()->sizeHint().width() : 0;
     // The horizontal scroll bar takes room under the rows whenever the columns are wider than
     // the view; it comes and goes with the width, so this is decided from the widths (also
     // while the table is not shown yet, when isVisible() would still say no).
     const bool scrolls = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
                          (horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-                          horizontalHeader()->length() > width() - 2 * frameWidth());
-    const int scrollBar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
-    const int height = horizontalHeader()->sizeHint().height() + rows * TableDelegate::kRowHeight +
-                       2 * frameWidth() + scrollBar;
+                          horizontalHeader()->length() > width() - 2 * frameWidth() - verticalBar);
+    const qint64 natural = content + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+    const bool capped = natural > _maximumGrowHeight;
+    const Qt::ScrollBarPolicy policy = capped ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
+    const int height = static_cast<int>(capped ? _maximumGrowHeight : natural);
     if (minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
 }

@@ -28,9 +28,10 @@ public:
     void setMinimumContentWidth(int width);
     int minimumContentWidth() const { return _minimumContentWidth; }
 
-    // When on, the view is exactly as tall as its heading and rows and never scrolls
-    // vertically itself (for tables inside a scrolling page).
-    void setGrowToContents(bool grow);
+    // When on, the view is as tall as its heading and rows (for tables inside a scrolling
+    // page), but never taller than `maximumHeight`: beyond that it scrolls its rows itself,
+    // so a long table keeps its heading row in sight and costs only its visible rows.
+    void setGrowToContents(bool grow, int maximumHeight = QWIDGETSIZE_MAX);
 
     // Fits the column widths again (done automatically when the model or size changes). When
     // only some sampled rows change, just those are measured, and a column only widens.
@@ -57,6 +58,7 @@ private:
     QList<int> _naturalWidths;
     int _minimumContentWidth = 0;
     bool _growToContents = false;
+    int _maximumGrowHeight = QWIDGETSIZE_MAX;
     bool _fitting = false;
 };
 

@@ -81,7 +81,10 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const {
     for (QLayoutItem* item : _items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        QSize hint = item->sizeHint();
+        // Items whose height follows their width (wrapping texts) get the height for theirs.
+        if (item->hasHeightForWidth())
+            hint.setHeight(item->heightForWidth(hint.width()));
         if (x > 0 && x + hint.width() > area.width()) {
             x = 0;
             y += lineHeight + _vSpacing;

@@ -27,6 +27,10 @@ public:
     QSize sizeHint() const override {
         // The body has a fixed width; its layout's hint alone would be narrower.
         QSize hint = widget() ? widget()->sizeHint().expandedTo(widget()->minimumSize()) : QSize(0, 0);
+        // Wrapped paragraphs are as tall as the body's fixed width makes them; the plain size
+        // hint measures them at some other width.
+        if (widget() && widget()->hasHeightForWidth())
+            hint.setHeight(widget()->heightForWidth(widget()->minimumWidth()));
         hint.setHeight(qMin(hint.height(), 560));
         hint.rwidth() += verticalScrollBar()->sizeHint().width();
         return hint;
@@ -68,6 +72,7 @@ FormDialog::FormDialog(const QString& title, QWidget* parent, int contentWidth, 
     _body->setContentsMargins(0, 0, 0, 0);
     _body->setSpacing(14);
     auto* scroll = new FittingScrollArea(this);
+    _scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
@@ -144,6 +149,7 @@ void FormDialog::addRow(const QList<FieldSpec>& fields) {
 QLabel* FormDialog::addText(const QString& text) {
     auto* label = makeLabel(text, TextRole::Body);
     label->setWordWrap(true);
+    alignToReadingDirection(label);
     _body->addWidget(label);
     return label;
 }
@@ -188,6 +194,14 @@ void FormDialog::setSubmitCheck(std::function<bool(const FormDialog&)> check) {
 
 void FormDialog::setCloseButtonVisible(bool visible) {
     _close->setVisible(visible);
+}
+
+void FormDialog::fitToContent() {
+    // The scroll area's size hint follows its content, but the dialog's layout keeps the hint
+    // it measured until told otherwise.
+    _scroll->updateGeometry();
+    layout()->activate();
+    adjustSize();
 }
 
 void FormDialog::submit() {

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -79,6 +80,9 @@ public:
     void setSubmitCheck(std::function<bool(const FormDialog&)> check);
     // A close button at the end of the title row.
     void setCloseButtonVisible(bool visible);
+    // Fits the dialog to its content again (up to its maximum height; the body scrolls beyond
+    // that), after content was shown or hidden while the dialog is open.
+    void fitToContent();
 
     // The current text of a field (untrimmed), or the value of the chosen choice.
     QString value(const QString& key) const;
@@ -103,6 +107,7 @@ private:
     QWidget* makeField(const FieldSpec& spec);
 
     QVBoxLayout* _body;
+    QScrollArea* _scroll;
     QWidget* _actionRow;
     QPushButton* _primary = nullptr;
     QPushButton* _cancel = nullptr;

@@ -202,6 +202,52 @@ public:
                              index(static_cast<int>(last), columnCount() - 1));
     }
 
+    // Shows the records of `source` that `keep` accepts, in order, for large lists filtered on
+    // the screen. When as many records pass as there are rows, only the records that differ
+    // from the rows are copied in and announced (one range, from the first to the last changed
+    // row), so a refresh after one change costs a pass of comparisons and one copy. Otherwise
+    // the model is reset with the passing records. The model keeps a list of its own, never
+    // one shared with `source`, so that changing the source afterwards does not copy it. The
+    // same restriction as updateRecords applies: cells must depend on their record alone.
+    template <typename Keep>
+    void syncRecords(const QList<T>& source, Keep keep) requires std::equality_comparable<T> {
+        // Counting first spares a filter change (another set of rows) a pass of comparisons.
+        qsizetype passing = 0;
+        for (const T& record : source) {
+            if (keep(record))
+                ++passing;
+        }
+        if (passing != _records.size()) {
+            QList<T> rows;
+            rows.reserve(passing);
+            for (const T& record : source) {
+                if (keep(record))
+                    rows.append(record);
+            }
+            beginResetModel();
+            _records = std::move(rows);
+            endResetModel();
+            return;
+        }
+        qsizetype first = -1;
+        qsizetype last = -1;
+        qsizetype row = 0;
+        for (const T& record : source) {
+            if (!keep(record))
+                continue;
+            if (!(record == _records.at(row))) {
+                _records[row] = record;
+                if (first < 0)
+                    first = row;
+                last = row;
+            }
+            ++row;
+        }
+        if (first >= 0 && columnCount() > 0)
+            emit dataChanged(index(static_cast<int>(first), 0),
+                             index(static_cast<int>(last), columnCount() - 1));
+    }
+
     const QList<T>& records() const { return _records; }
     const T& record(int row) const { return _records.at(row); }
     const ColumnSpec<T>& column(int column) const { return _specs.at(column); }

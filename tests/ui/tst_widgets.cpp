@@ -3,6 +3,7 @@
 
 #include "theme/app_theme.h"
 #include "widgets/badge.h"
+#include "widgets/buttons.h"
 #include "widgets/choice_chips.h"
 #include "widgets/data_table.h"
 #include "widgets/flow_layout.h"
@@ -10,6 +11,7 @@
 #include "widgets/formatters.h"
 #include "widgets/material_icon.h"
 #include "widgets/metric_card.h"
+#include "widgets/screen_header.h"
 #include "widgets/segmented_selector.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/table_delegate.h"
@@ -28,6 +30,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace qel;
 
@@ -37,6 +40,7 @@ struct Movement {
     QString id;
     QString status;
     bool needsFuel = false;
+    bool operator==(const Movement&) const = default;
 };
 
 QList<Movement> movements(int count) {
@@ -104,6 +108,7 @@ private slots:
 
     void modelCellsAndBadges();
     void modelFollowsRecordChanges();
+    void syncRecordsCopiesOnlyChangedRows();
     void clickOnPaintedButtonReportsRow();
     void clickOnScrolledRowReportsThatRow();
     void clickOutsideButtonsDoesNothing();
@@ -124,6 +129,7 @@ private slots:
 
     void iconRendersInColour();
     void metricCardUpdates();
+    void screenHeaderWrapsWhenNarrow();
     void badgeSizeAndColour();
 };
 
@@ -288,6 +294,45 @@ void TestWidgets::modelFollowsRecordChanges() {
 
     table.model->setRecords({});
     QCOMPARE(table.model->rowCount(), 0);
+}
+
+// A filtered view of a long list: the rows that changed are copied in and announced, a change
+// in which records pass resets, and the model never shares the source's storage (which
+// would make the next change to the source copy it whole).
+void TestWidgets::syncRecordsCopiesOnlyChangedRows() {
+    QObject owner;
+    MovementTable table(&owner);
+    QAbstractItemModelTester tester(table.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto even = [](const Movement& m) { return m.id.mid(1).toInt() % 2 == 0; };
+    QList<Movement> source = movements(10);
+    table.model->syncRecords(source, even);
+    QCOMPARE(table.model->rowCount(), 5);
+    QCOMPARE(table.model->index(4, 0).data().toString(), QStringLiteral("M8"));
+    QVERIFY(source.isDetached());
+
+    QSignalSpy reset(table.model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(table.model, &QAbstractItemModel::dataChanged);
+    source[4].status = QStringLiteral("CANCELLED"); // shown in row 2
+    source[5].status = QStringLiteral("CANCELLED"); // filtered out
+    source[8].needsFuel = !source[8].needsFuel;     // row 4
+    table.model->syncRecords(source, even);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 4);
+    QCOMPARE(table.model->index(2, 1).data().toString(), QStringLiteral("CANCELLED"));
+    QCOMPARE(table.model->records(),
+             (QList<Movement>{source[0], source[2], source[4], source[6], source[8]}));
+
+    table.model->syncRecords(source, even);
+    QCOMPARE(changed.size(), 1); // nothing changed, nothing announced
+
+    source[3].id = QStringLiteral("M12"); // now passes: one row more
+    table.model->syncRecords(source, even);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(table.model->rowCount(), 6);
+    QCOMPARE(table.model->index(2, 0).data().toString(), QStringLiteral("M12"));
+    QVERIFY(source.isDetached());
 }
 
 void TestWidgets::clickOnPaintedButtonReportsRow() {
@@ -766,6 +811,43 @@ void TestWidgets::badgeSizeAndColour() {
         for (int x = 0; x < image.width() && !textInColour; ++x)
             textInColour = image.pixel(x, y) == AppTheme::kOrange;
     QVERIFY(textInColour);
+}
+
+// Title, badge and actions on one line while they fit; the actions, then the badge, move
+// under the title as the header narrows, and the header never asks for more than it gets.
+void TestWidgets::screenHeaderWrapsWhenNarrow() {
+    QWidget window;
+    auto* header = new ScreenHeader(&window);
+    header->setTitle(QStringLiteral("Corvane BRS \u2022 Baggage Reconciliation"));
+    auto* badge = new Badge(QStringLiteral("IATA RES 753 COMPLIANT"), QColor::fromRgba(AppTheme::kGreen));
+    header->addTitleBadge(badge);
+    header->setSubtitle(QStringLiteral("Real-time Chain of Custody & Barcode Reconciliation"));
+    header->addAction(makeButton(QStringLiteral("Handheld Scan Tag")));
+    window.resize(1400, 400);
+    header->resize(1400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel* title = header->titleLabel();
+    const auto badgeBesideTitle = [&] {
+        const QPoint badgeAt = badge->mapTo(header, QPoint(0, 0));
+        return badgeAt.y() < title->mapTo(header, QPoint(0, 0)).y() + title->height();
+    };
+    QTRY_VERIFY(!header->actionsWrapped());
+    QVERIFY(badgeBesideTitle());
+
+    header->resize(800, 200);
+    QTRY_VERIFY(header->actionsWrapped());
+    QVERIFY(badgeBesideTitle());
+
+    header->resize(560, 300);
+    QTRY_VERIFY(!badgeBesideTitle());
+
+    header->resize(260, 400);
+    QVERIFY(header->minimumSizeHint().width() <= 260);
+
+    header->resize(1400, 200);
+    QTRY_VERIFY(!header->actionsWrapped());
+    QTRY_VERIFY(badgeBesideTitle());
 }
 
 QTEST_MAIN(TestWidgets)

@@ -10,6 +10,9 @@
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
+#include "views/brs/brs_view.h"
+#include "views/brs/scan_dialog.h"
+#include "views/fbo/fbo_view.h"
 #include "views/fids/fids_kiosk_screen.h"
 #include "views/fids/fids_view.h"
 #include "views/settings/personnel_card.h"
@@ -33,7 +36,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTextStream>
 #include <QTimer>
@@ -386,5 +391,38 @@ int main(int argc, char* argv[]) {
     ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x720"));
 
     ok &= shootFids(root, *shell, shooter);
+    // The baggage (6) and FBO (7) screens, wide and narrow, in English and Arabic.
+    SnackBarHost::instance()->dismiss();
+    for (const auto& [index, name] : {std::pair{6, "brs"}, std::pair{7, "fbo"}}) {
+        shell->selectIndex(index);
+        for (const char* language : {"en", "ar"}) {
+            root.engine().switchLanguage(QString::fromLatin1(language));
+            for (const int width : {1280, 900}) {
+                root.resize(width, 720);
+                ok &= shooter.save(root, QStringLiteral("%1-%2-%3x720").arg(name, language).arg(width));
+            }
+        }
+    }
+    root.engine().switchLanguage(QStringLiteral("en"));
+    root.resize(1280, 720);
+    waitFor([&] { return shell->layoutDirection() == Qt::LeftToRight; });
+
+    // Their dialogs: a scanned tag that no bag carries, then a known one; a VIP scheduling.
+    shell->selectIndex(6);
+    auto* brs = qobject_cast<BrsView*>(shell->currentScreen());
+    ScanDialog* scan = brs->_showScanModal();
+    scan->lineEdit(ScanDialog::kTagField)->setText(QStringLiteral("0125000000"));
+    scan->primaryButton()->click();
+    scan->resize(scan->sizeHint());
+    ok &= shooter.save(*scan, QStringLiteral("brs-scan-unknown-tag"));
+    scan->lineEdit(ScanDialog::kTagField)->setText(QStringLiteral("0125330192"));
+    scan->primaryButton()->click();
+    ok &= shooter.save(root, QStringLiteral("brs-scan-reconciled-1280x720"));
+    shell->selectIndex(7);
+    FormDialog* schedule = qobject_cast<FboView*>(shell->currentScreen())->_showScheduleFlightModal();
+    schedule->resize(schedule->sizeHint());
+    ok &= shooter.save(*schedule, QStringLiteral("fbo-schedule-dialog"));
+    schedule->close();
+
     return ok ? 0 : 1;
 }

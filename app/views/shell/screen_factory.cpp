@@ -4,6 +4,8 @@
 #include "views/aocc/aocc_view.h"
 #include "views/aodb/aodb_view.h"
 #include "views/billing/billing_view.h"
+#include "views/brs/brs_view.h"
+#include "views/fbo/fbo_view.h"
 #include "views/fids/fids_view.h"
 #include "views/ramp/ramp_view.h"
 #include "views/rms/rms_view.h"
@@ -26,6 +28,10 @@ EngineView* createScreen(int index, QelEngine& engine, QWidget* parent) {
         return new AcdmView(engine, parent);
     case 5:
         return new BillingView(engine, parent);
+    case 6:
+        return new BrsView(engine, parent);
+    case 7:
+        return new FboView(engine, parent);
     case 8:
         return new RampView(engine, parent);
     case 9:
