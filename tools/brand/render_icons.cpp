@@ -97,7 +97,11 @@ int main(int argc, char* argv[]) {
             images.append(render(renderer, *size));
         }
         if (option == QLatin1String("--png")) {
-            if (images.size() != 1 || !writePng(output, images.first())) {
+            if (images.size() != 1) {
+                fail(QStringLiteral("--png takes one size"));
+                return 2;
+            }
+            if (!writePng(output, images.first())) {
                 return 1;
             }
         } else {
