@@ -7,7 +7,13 @@
 
 class QWidget;
 
+#if defined(_WIN32)
 #if defined(QEL_APP_BUILDING)
+#define QEL_APP_EXPORT __declspec(dllexport)
+#else
+#define QEL_APP_EXPORT __declspec(dllimport)
+#endif
+#elif defined(QEL_APP_BUILDING)
 #define QEL_APP_EXPORT __attribute__((visibility("default")))
 #else
 #define QEL_APP_EXPORT

@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "main.h"
+#include "app_icon.h"
 #include "platform.h"
 
 #include <QEvent>
@@ -8,19 +8,32 @@
 
 namespace halvern {
 
-MainWindow::MainWindow(const QStringList& arguments) {
+MainWindow::MainWindow() {
     setWindowTitle(QStringLiteral("halvern"));
+    setWindowIcon(applicationIcon());
+    // Logical pixels: Qt scales them with the monitor's DPI.
     setGeometry(10, 10, 1280, 720);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(qel::createApplicationRoot(arguments, this));
+}
+
+void MainWindow::setContent(QWidget* content) {
+    layout()->addWidget(content);
 }
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::ThemeChange || event->type() == QEvent::WinIdChange) {
+    // The native window exists from here on (and is new after a re-creation).
+    if (event->type() == QEvent::WinIdChange) {
         applyTitleBarTheme(*this);
     }
     return QWidget::event(event);
+}
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (isSystemThemeChange(eventType, message)) {
+        applyTitleBarTheme(*this);
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 } // namespace halvern

@@ -1,8 +1,9 @@
 #pragma once
 
 // The few things the host does differently per platform, each behind one small function.
-// Elsewhere than on Windows they do nothing.
+// On Windows they call the Win32 layer (win32/); elsewhere they do nothing.
 
+class QByteArray;
 class QWidget;
 
 namespace halvern {
@@ -14,5 +15,9 @@ void attachConsole();
 // Follow the system's light or dark app mode in the window's title bar and frame. The
 // application's own content always uses its light theme.
 void applyTitleBarTheme(QWidget& window);
+
+// Whether a native event of a top-level window says the system's app mode or colours
+// changed, so that the title bar must follow.
+bool isSystemThemeChange(const QByteArray& eventType, void* message);
 
 } // namespace halvern

@@ -1,6 +1,7 @@
 # Embedded resources of the UI library. The Material Icons font is taken from the system
 # package at build time and compiled in; it is not kept in the repository. Small images of
-# our own (resources/icons/) are compiled in from the source tree. The resource
+# our own (resources/icons/) and the logo's vector source (assets/brand/, shared with the
+# icon renderer and packaging) are compiled in from the source tree. The resource
 # file is named qel_icons, and qel::initResources() registers it (Q_INIT_RESOURCE).
 # Included from app/CMakeLists.txt after qel_ui exists, so the generated files belong to
 # the same directory scope as the target.
@@ -23,6 +24,7 @@ add_custom_command(
   COMMENT "Copying the Material Icons font into the resources"
   VERBATIM)
 set(QEL_RESOURCES_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}/resources")
+set(QEL_BRAND_SOURCE_DIR "${PROJECT_SOURCE_DIR}/assets/brand")
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/resources/qel_icons.qrc.in" "${_qel_res_dir}/qel_icons.qrc" @ONLY)
 qt6_add_resources(_qel_icon_rcc_sources "${_qel_res_dir}/qel_icons.qrc")
 set_source_files_properties(${_qel_icon_rcc_sources} PROPERTIES SKIP_AUTOGEN ON)

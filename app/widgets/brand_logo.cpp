@@ -1,12 +1,23 @@
 #include "widgets/brand_logo.h"
 
 #include "theme/app_theme.h"
-#include "widgets/material_icon.h"
 
-#include <QLinearGradient>
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace qel {
+
+namespace {
+
+QSvgRenderer& logoRenderer() {
+    static QSvgRenderer* renderer = [] {
+        initResources(); // the logo is embedded with the icon font; it lives as long as the process
+        return new QSvgRenderer(QStringLiteral(":/qel/brand/corvane-qel-logo.svg"));
+    }();
+    return *renderer;
+}
+
+} // namespace
 
 BrandLogo::BrandLogo(int side, QWidget* parent) : QWidget(parent) {
     setFixedSize(side, side);
@@ -15,18 +26,22 @@ BrandLogo::BrandLogo(int side, QWidget* parent) : QWidget(parent) {
 void BrandLogo::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer& logo = logoRenderer();
     const QRectF box = QRectF(rect());
-    // The gradient runs from the top leading corner; mirrored with the layout.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    QLinearGradient gradient(rtl ? box.topRight() : box.topLeft(),
-                             rtl ? box.bottomLeft() : box.bottomRight());
-    gradient.setColorAt(0, QColor::fromRgba(AppTheme::kPrimary));
-    gradient.setColorAt(1, QColor::fromRgba(AppTheme::kSecondary));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    const qreal radius = box.width() * 0.28;
-    painter.drawRoundedRect(box, radius, radius);
-    paintMaterialIcon(painter, box, QStringLiteral("flight_takeoff"), qRound(box.width() * 0.58), Qt::white);
+    if (layoutDirection() == Qt::LeftToRight) {
+        logo.render(&painter, box);
+        return;
+    }
+    // Right to left the gradient runs from the top right corner; the aircraft keeps
+    // taking off to the right, as the icon font draws it.
+    painter.save();
+    painter.translate(box.width(), 0);
+    painter.scale(-1, 1);
+    logo.render(&painter, QStringLiteral("tile"), box);
+    painter.restore();
+    const qreal scale = box.width() / logo.viewBoxF().width();
+    const QRectF glyph = logo.boundsOnElement(QStringLiteral("glyph"));
+    logo.render(&painter, QStringLiteral("glyph"), QRectF(glyph.topLeft() * scale, glyph.size() * scale));
 }
 
 } // namespace qel

@@ -1,6 +1,7 @@
 #pragma once
 
-// The product logo: a white take-off icon on a rounded square with the blue brand gradient.
+// The product logo: a white take-off icon on a rounded square with the blue brand gradient,
+// drawn from the same vector source as the application icon (assets/brand/).
 
 #include <QWidget>
 

@@ -1,0 +1,84 @@
+// The host's window: title, place and size, the content it is given, and the window icon
+// rendered at build time from the logo's vector source.
+
+#include "app_icon.h"
+#include "main_window.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QImage iconImage(int side) {
+    return halvern::applicationIcon()
+        .pixmap(QSize(side, side))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+QRgb pixelAt(const QImage& image, qreal x, qreal y) {
+    return image.pixel(int(x * image.width()), int(y * image.height()));
+}
+
+} // namespace
+
+class TestHostWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowTitlePlaceAndIcon() {
+        halvern::MainWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("halvern"));
+        QCOMPARE(window.geometry(), QRect(10, 10, 1280, 720));
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(window.windowIcon().availableSizes().size(),
+                 halvern::applicationIcon().availableSizes().size());
+    }
+
+    void contentFillsTheWindow() {
+        halvern::MainWindow window;
+        auto* content = new QLabel(QStringLiteral("root"));
+        window.setContent(content);
+        QCOMPARE(content->parentWidget(), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(content->geometry(), window.rect());
+    }
+
+    void iconHasEveryWindowsSize() {
+        QList<QSize> sizes = halvern::applicationIcon().availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        const QList<QSize> expected = {{16, 16}, {20, 20}, {24, 24}, {32, 32},   {40, 40},
+                                       {48, 48}, {64, 64}, {96, 96}, {128, 128}, {256, 256}};
+        QCOMPARE(sizes, expected);
+    }
+
+    void iconIsTheLogo_data() {
+        QTest::addColumn<int>("side");
+        QTest::newRow("16") << 16;
+        QTest::newRow("48") << 48;
+        QTest::newRow("256") << 256;
+    }
+
+    // Each size is the logo itself, not a scaled copy of another: transparent rounded
+    // corners, the blue tile, and the white runway bar under the aircraft.
+    void iconIsTheLogo() {
+        QFETCH(int, side);
+        const QImage image = iconImage(side);
+        QCOMPARE(image.size(), QSize(side, side));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(side - 1, side - 1)), 0);
+        const QRgb tile = pixelAt(image, 0.5, 0.15);
+        QCOMPARE(qAlpha(tile), 255);
+        QVERIFY2(qBlue(tile) > 180 && qRed(tile) < 60, qPrintable(QColor(tile).name()));
+        if (side >= 48) {
+            const QRgb bar = pixelAt(image, 0.5, 0.69);
+            QVERIFY2(qRed(bar) > 235 && qGreen(bar) > 235 && qBlue(bar) > 235,
+                     qPrintable(QColor(bar).name()));
+        }
+    }
+};
+
+QTEST_MAIN(TestHostWindow)
+#include "tst_host_window.moc"
