@@ -384,6 +384,30 @@ bool TableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const 
     return true;
 }
 
+bool TableDelegate::isCut(const QRect& cellRect, const CellContent& content, const QFont& base) const {
+    if (!content.actions.isEmpty() || content.text.isEmpty())
+        return false;
+    int available = cellRect.width() - 2 * kCellPadding;
+    if (!content.icon.isEmpty())
+        available -= kIconSize + kIconGap;
+    const CellFont& font = cellFont(base, content.bold, content.monospace);
+    const int needed =
+        content.badge ? bodySize(content, base).width() : font.metrics.horizontalAdvance(content.text);
+    return needed > available;
+}
+
+bool TableDelegate::isCellCut(const QAbstractItemView* view, const QModelIndex& index) const {
+    const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
+    return isCut(view->visualRect(index), content, view->font());
+}
+
+QString TableDelegate::cellToolTip(const QAbstractItemView* view, const QModelIndex& index) const {
+    const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
+    if (!content.toolTip.isEmpty())
+        return content.toolTip;
+    return isCut(view->visualRect(index), content, view->font()) ? content.text : QString();
+}
+
 bool TableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                               const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
@@ -394,6 +418,16 @@ bool TableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
                 QToolTip::showText(event->globalPos(), content.actions[i].toolTip, view, rects[i]);
                 return true;
             }
+        }
+        if (content.actions.isEmpty()) {
+            const QString tip = !content.toolTip.isEmpty()                 ? content.toolTip
+                                : isCut(option.rect, content, option.font) ? content.text
+                                                                           : QString();
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(event->globalPos(), tip, view, option.rect);
+            return true;
         }
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -13,6 +13,7 @@
 #include "widgets/reading_direction.h"
 #include "widgets/segmented_selector.h"
 #include "widgets/text.h"
+#include "widgets/wrap_label.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -116,7 +117,9 @@ AodbView::AodbView(QelEngine& engine, QWidget* parent)
     titles->setSpacing(4);
     _title = makeLabel({}, TextRole::Title, this);
     _title->setObjectName(QStringLiteral("screenTitle"));
-    _subtitle = makeLabel({}, TextRole::Subtitle, this);
+    // The subtitle names the airport, which comes from the backend: it wraps, whatever its length.
+    _subtitle = new WrapLabel({}, this);
+    setTextRole(_subtitle, TextRole::Subtitle);
     _subtitle->setObjectName(QStringLiteral("screenSubtitle"));
     alignToReadingDirection(_title);
     alignToReadingDirection(_subtitle);
