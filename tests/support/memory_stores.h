@@ -35,6 +35,7 @@ class MemorySecretStore final : public SecretStore {
 public:
     QHash<QString, QString> values;
     bool failing = false;
+    int reads = 0; // read() calls, failed ones included
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;

@@ -37,6 +37,8 @@ private slots:
     void startUpEndsLoadingWhenStoresFail_data();
     void startUpEndsLoadingWhenStoresFail();
     void tokenInPlainStoreMovesToProtectedStorage();
+    void protectedStorageAskedOnlyWhenASessionMayBeSaved_data();
+    void protectedStorageAskedOnlyWhenASessionMayBeSaved();
     void logoutClearsSessionAfterNotifying();
     void logoutFailureIsLogged();
     void setAutoLogin_data();
@@ -220,6 +222,40 @@ void TestEngineStartup::tokenInPlainStoreMovesToProtectedStorage() {
     for (const QString& line : std::as_const(log.lines)) {
         QVERIFY2(!line.contains(QStringLiteral("legacy-token")), qPrintable(line));
     }
+}
+
+// A locked keychain asks the user for its password at every read: start-up reads it only
+// when the plain store holds a saved user or a token to move over. The store here fails
+// every call, as a locked keychain whose prompt is refused does.
+void TestEngineStartup::protectedStorageAskedOnlyWhenASessionMayBeSaved_data() {
+    QTest::addColumn<QVariantMap>("preferences");
+    QTest::addColumn<int>("reads");
+
+    QTest::newRow("first start") << QVariantMap{} << 0;
+    QTest::newRow("airport and startup screen only")
+        << QVariantMap{{kAirport, kAirportJson}, {kStartup, QStringLiteral("RMS")}} << 0;
+    QTest::newRow("auto sign-in off, user saved")
+        << QVariantMap{{kAutoLogin, false}, {kUser, kUserJson}, {kAirport, kAirportJson}} << 0;
+    QTest::newRow("user saved") << QVariantMap{{kUser, kUserJson}} << 1;
+    QTest::newRow("token left in the plain store") << QVariantMap{{kToken, QStringLiteral("legacy")}} << 1;
+}
+
+void TestEngineStartup::protectedStorageAskedOnlyWhenASessionMayBeSaved() {
+    QFETCH(QVariantMap, preferences);
+    QFETCH(int, reads);
+    auto test = makeTestEngine();
+    for (auto it = preferences.cbegin(); it != preferences.cend(); ++it)
+        test.preferences->values.insert(it.key(), it.value());
+    test.secrets->failing = true;
+    LogCapture log;
+
+    QCoro::waitFor(test.engine->initEngine());
+
+    QVERIFY(!test.engine->isLoading);
+    QVERIFY(!test.engine->currentUser);
+    QCOMPARE(test.secrets->reads, reads);
+    // Only a read that was needed can fail; one not made reports nothing.
+    QCOMPARE(log.linesStartingWith(QStringLiteral("initEngine error: ")).size(), reads);
 }
 
 void TestEngineStartup::logoutClearsSessionAfterNotifying() {
