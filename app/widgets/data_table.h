@@ -43,6 +43,9 @@ public:
     // Fits the column widths again (done automatically when the model or size changes). When
     // only some sampled rows change, just those are measured, and a column only widens.
     void fitColumns();
+    // The width column `column` was fitted to, before the view's extra width is shared out
+    // (0 before the first fit).
+    int fittedWidth(int column) const { return _naturalWidths.value(column); }
 
 signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
