@@ -387,14 +387,24 @@ bool TableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const 
 bool TableDelegate::isCut(const QRect& cellRect, const CellContent& content, const QFont& base) const {
     if (!content.actions.isEmpty() || content.text.isEmpty())
         return false;
-    int available = cellRect.width() - 2 * kCellPadding;
+    int available = cellRect.width() - 2 * kCellPadding - avatarWidth(content);
     if (!content.icon.isEmpty())
         available -= kIconSize + kIconGap;
     const CellFont& font = cellFont(base, content.bold, content.monospace);
     const int needed =
         content.badge ? bodySize(content, base).width() : font.metrics.horizontalAdvance(content.text);
-    return needed > available;
+    const int subtitle = content.subtitle.isEmpty() ? 0 : subtitleWidth(content, base) - kTextSlack;
+    return qMax(needed, subtitle) > available;
 }
+
+namespace {
+
+// The whole text of a cut cell, with its second line under it.
+QString cutCellText(const CellContent& content) {
+    return content.subtitle.isEmpty() ? content.text : content.text + QLatin1Char('\n') + content.subtitle;
+}
+
+} // namespace
 
 bool TableDelegate::isCellCut(const QAbstractItemView* view, const QModelIndex& index) const {
     const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
@@ -405,7 +415,7 @@ QString TableDelegate::cellToolTip(const QAbstractItemView* view, const QModelIn
     const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
     if (!content.toolTip.isEmpty())
         return content.toolTip;
-    return isCut(view->visualRect(index), content, view->font()) ? content.text : QString();
+    return isCut(view->visualRect(index), content, view->font()) ? cutCellText(content) : QString();
 }
 
 bool TableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -421,7 +431,7 @@ bool TableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
         }
         if (content.actions.isEmpty()) {
             const QString tip = !content.toolTip.isEmpty()                 ? content.toolTip
-                                : isCut(option.rect, content, option.font) ? content.text
+                                : isCut(option.rect, content, option.font) ? cutCellText(content)
                                                                            : QString();
             if (tip.isEmpty())
                 QToolTip::hideText();
