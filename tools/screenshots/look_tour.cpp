@@ -1,4 +1,4 @@
-// The "look under real use" tour: every finished screen in English and Arabic at 1280, 960,
+// The "look under real use" tour: every screen in English and Arabic at 1280, 960,
 // 900 and 600 wide, with long and unusual data (a 150-character word, a URL, a long airline
 // name, an incident without description), the drawer, the sign-in and registration forms
 // and open drop-down lists. Besides the pictures it prints a few facts that a picture shows
@@ -226,8 +226,9 @@ int runLookTour(const QString& folder, EngineServices services) {
             MainShell* shell = tour.shell();
             const int before = window.width();
             const QSize minimumBefore = window.minimumSizeHint();
-            const char* names[] = {"aocc", "aodb", "rms"};
-            for (int index = 0; index < 3; ++index) {
+            const char* names[] = {"aocc",    "aodb", "rms", "fids", "acdm",
+                                   "billing", "brs",  "fbo", "ramp", "settings"};
+            for (int index = 0; index < 10; ++index) {
                 shell->selectIndex(index);
                 settle();
                 tour.shot(QStringLiteral("%1-%2").arg(QLatin1String(names[index]), suffix));
