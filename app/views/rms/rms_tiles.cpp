@@ -5,7 +5,6 @@
 #include "widgets/buttons.h"
 #include "widgets/elided_label.h"
 #include "widgets/material_icon.h"
-#include "widgets/reading_direction.h"
 #include "widgets/wrap_label.h"
 
 #include <QHBoxLayout>
