@@ -4,6 +4,7 @@
 #include "views/engine_view.h"
 #include "views/shell/main_shell.h"
 #include "views/sign_in/auth_view.h"
+#include "widgets/layout_settle.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QVBoxLayout>
@@ -58,13 +59,19 @@ void CorvaneQelApp::_rebuild() {
     if (kind != _homeKind || !_homeView) {
         QWidget* previous = _homeView;
         _homeKind = kind;
-        _homeView = _createHomeView(kind);
-        _layout->addWidget(_homeView);
+        QWidget* next = _createHomeView(kind);
+        // Hidden until it is laid out at the window's size: a view shown at its first guess
+        // of a size is painted garbled for a frame (the sidebar in the top bar, buttons over
+        // the title).
+        next->hide();
+        _layout->addWidget(next);
         if (previous) {
             _layout->removeWidget(previous);
-            previous->deleteLater();
             previous->hide();
+            previous->deleteLater();
         }
+        _homeView = next;
+        showLaidOut(next, contentsRect().size());
         _homeView->setFocus();
         _snackBars->raise();
     } else if (auto* view = qobject_cast<EngineView*>(_homeView.data())) {

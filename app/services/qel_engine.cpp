@@ -118,9 +118,16 @@ QCoro::Task<> QelEngine::initEngine() {
             store.getString(QString::fromLatin1(kPrefDefaultStartupScreen)).value_or(QStringLiteral("AOCC"));
 
         if (autoLoginEnabled) {
-            const std::optional<QString> savedToken = co_await _readSavedToken();
             const std::optional<QString> savedUser = store.getString(QString::fromLatin1(kPrefSavedUser));
             const std::optional<QString> savedAirport = store.getString(QString::fromLatin1(kPrefSavedAirport));
+            // The protected storage is asked only when the plain store says a session may
+            // have been saved: a saved user (no session is restored without one), or a token
+            // an older installation left in the plain store (which moves over). A locked
+            // keychain then asks for its password only on a machine where someone chose to
+            // stay signed in.
+            std::optional<QString> savedToken;
+            if (savedUser || store.contains(QString::fromLatin1(kPrefSavedToken)))
+                savedToken = co_await _readSavedToken();
             if (savedToken && !savedToken->isEmpty() && savedUser) {
                 token = *savedToken;
                 currentUser = UserProfile::fromJson(decodeSavedObject(QString::fromLatin1(kPrefSavedUser), *savedUser));

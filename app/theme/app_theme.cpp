@@ -95,6 +95,50 @@ QString buttonRules() {
     return css;
 }
 
+// Drop-down lists open as a plain list under the field. The menu-like pop-up that the
+// Fusion style uses otherwise (the current entry over the field) measures its height with
+// the field's padding and the list's frame differently from how it lays them out, which
+// leaves the last entry half cut; the plain list is sized from its rows alone. The
+// borderless variant [flat="true"] (the top bar's language picker) is styled here too, so
+// that no combo box carries a style sheet of its own.
+QString comboPopupRules() {
+    return QStringLiteral(
+               "QComboBox { combobox-popup: 0; }\n"
+               "QComboBox QAbstractItemView::item { min-height: 32px; padding: 0px 10px; border: none;"
+               " border-radius: 6px; color: %1; }\n"
+               "QComboBox QAbstractItemView::item:hover { background: %3; }\n"
+               "QComboBox QAbstractItemView::item:selected { background: %2; color: %4; }\n"
+               "QComboBox[flat=\"true\"] { background: transparent; border: none; padding: 6px 4px 6px 8px;"
+               " font-weight: 600; }\n"
+               "QComboBox[flat=\"true\"]:hover { background: %3; border-radius: 8px; }\n"
+               "QComboBox[flat=\"true\"]:focus { border: none; padding: 6px 4px 6px 8px; }\n")
+        .arg(hex(AppTheme::kText), hexAlpha(AppTheme::kPrimary, AppTheme::kTintOpacity),
+             hexAlpha(AppTheme::kPrimary, 0.06), hex(AppTheme::kPrimary));
+}
+
+// Thin rounded scroll bars without arrows, in the theme's muted colours, for every
+// scrolling view of the application.
+QString scrollBarRules() {
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: %1px; margin: 0px; border: none; }\n"
+               "QScrollBar:horizontal { background: transparent; height: %1px; margin: 0px; border: none; }\n"
+               "QScrollBar::handle:vertical { background: %2; border-radius: %3px; min-height: 32px;"
+               " margin: 2px; }\n"
+               "QScrollBar::handle:horizontal { background: %2; border-radius: %3px; min-width: 32px;"
+               " margin: 2px; }\n"
+               "QScrollBar::handle:hover { background: %4; }\n"
+               "QScrollBar::handle:pressed { background: %5; }\n"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none;"
+               " background: none; }\n"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+               "QAbstractScrollArea::corner { background: transparent; border: none; }\n")
+        .arg(AppTheme::kScrollBarExtent)
+        .arg(hexAlpha(AppTheme::kMutedText, 0.55))
+        .arg((AppTheme::kScrollBarExtent - 4) / 2)
+        .arg(hexAlpha(AppTheme::kSlate, 0.55))
+        .arg(hexAlpha(AppTheme::kSlate, 0.75));
+}
+
 QString progressRules() {
     QString css =
         QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 4px;"
@@ -242,6 +286,7 @@ QString AppTheme::styleSheet() {
                "QComboBox QAbstractItemView { background: #ffffff; border: 1px solid %2; padding: 4px;"
                " selection-background-color: %6; selection-color: %3; outline: none; }\n")
                .arg(fill, border, text, primary, hex(kMutedText), tint);
+    css += comboPopupRules();
     css += QStringLiteral("QLabel[fieldLabel=\"true\"] { color: %1; font-size: 14px; }\n").arg(label);
 
     css += QStringLiteral("QLabel[textRole=\"title\"] { color: %1; font-size: 24px; font-weight: 700; }\n"
@@ -290,6 +335,7 @@ QString AppTheme::styleSheet() {
             .arg(border, hex(kHeadingFill), text);
 
     css += progressRules();
+    css += scrollBarRules();
 
     css +=
         QStringLiteral("QMenu { background: #ffffff; border: 1px solid %1; padding: 4px; }\n"

@@ -12,7 +12,9 @@
 //   QLabel[fieldLabel="true"]                label over a text field
 //   QProgressBar[tone=...]                   progress colour
 //   QScrollArea[page="true"]                 transparent page scroller
-// Text fields, combo boxes, tab bars, tables, menus and tool tips are styled for everyone.
+//   QComboBox[flat="true"]                   borderless drop-down (the top bar's picker)
+// Text fields, combo boxes and their lists, tab bars, tables, menus, tool tips and scroll
+// bars are styled for everyone.
 
 #include <QColor>
 #include <QFont>
@@ -56,6 +58,9 @@ public:
     static constexpr QRgb kMutedText = 0xFF94A3B8;   // disabled, hints in tables
     static constexpr QRgb kHeadingFill = kFieldFill; // table heading row
     static constexpr QRgb kDivider = kCardBorder;
+
+    // Thickness of every scroll bar (thin, rounded, no arrows).
+    static constexpr int kScrollBarExtent = 10;
 
     // Opacity of tinted fills (badges, selected chips and navigation entries) and borders.
     static constexpr double kTintOpacity = 0.12;

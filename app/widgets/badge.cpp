@@ -96,20 +96,28 @@ void paintBadge(QPainter& painter, const QRect& rect, const BadgeSpec& spec, con
         paintMaterialIcon(painter, slot, spec.icon, spec.pixelSize + 2, textColor);
     }
     painter.setPen(textColor);
-    painter.setFont(badgeFont(spec, baseFont));
-    painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, spec.text);
+    const QFont font = badgeFont(spec, baseFont);
+    painter.setFont(font);
+    // Given less than its size, the badge cuts its text rather than spill out of its box.
+    const QString text = QFontMetrics(font).elidedText(spec.text, Qt::ElideRight, content.width() + 1);
+    painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, text);
     painter.restore();
 }
 
+// Badges are as wide as their text, but may be squeezed (a status or role word from the
+// backend can be of any length): the text is then cut with an ellipsis and shown whole in
+// the tool tip.
 Badge::Badge(const QString& text, const QColor& color, BadgeStyle style, QWidget* parent) : QWidget(parent) {
     _spec.text = text;
     _spec.color = color;
     _spec.style = style;
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    updateToolTip();
 }
 
 Badge::Badge(const BadgeSpec& spec, QWidget* parent) : QWidget(parent), _spec(spec) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    updateToolTip();
 }
 
 void Badge::setSpec(const BadgeSpec& spec) {
@@ -147,20 +155,41 @@ QSize Badge::sizeHint() const {
 }
 
 QSize Badge::minimumSizeHint() const {
-    return sizeHint();
+    // Room for the first few letters and the ellipsis; a shorter text needs no less than itself.
+    BadgeSpec shortest = _spec;
+    shortest.text = _spec.text.left(kMinimumLetters) + QStringLiteral("\u2026");
+    const QSize natural = sizeHint();
+    return {qMin(natural.width(), badgeSize(shortest, font()).width()), natural.height()};
+}
+
+bool Badge::isElided() const {
+    return width() < sizeHint().width();
 }
 
 void Badge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QSize size = sizeHint();
+    const QSize natural = sizeHint();
+    const QSize size(qMin(natural.width(), width()), natural.height());
     const int x = layoutDirection() == Qt::RightToLeft ? width() - size.width() : 0;
     paintBadge(painter, QRect(QPoint(x, (height() - size.height()) / 2), size), _spec, font(),
                layoutDirection());
 }
 
+void Badge::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateToolTip();
+}
+
 void Badge::changed() {
     updateGeometry();
+    updateToolTip();
     update();
+}
+
+void Badge::updateToolTip() {
+    const QString tip = isElided() ? _spec.text : QString();
+    if (tip != toolTip())
+        setToolTip(tip);
 }
 
 } // namespace qel

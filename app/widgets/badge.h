@@ -57,14 +57,21 @@ public:
     void setBadgeStyle(BadgeStyle style);
     void setDot(bool dot);
 
+    // The natural size; a layout may give the badge less, down to a few letters and an
+    // ellipsis (minimumSizeHint), and the whole text is then its tool tip.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool isElided() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kMinimumLetters = 3;
+
     void changed();
+    void updateToolTip();
 
     BadgeSpec _spec;
 };

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <numeric>
 
 namespace qel {
@@ -162,14 +163,24 @@ void DataTable::fitColumns() {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     _naturalWidths = QList<int>(columns, 0);
+    _floorWidths = QList<int>(columns, 0);
     for (int c = 0; c < columns; ++c) {
-        int width = qMax(horizontalHeader()->sectionSizeHint(c),
-                         m->headerData(c, Qt::Horizontal, TableModel::MinimumWidthRole).toInt());
-        for (int r = 0; r < sampled; ++r)
+        const int floor = qMax(horizontalHeader()->sectionSizeHint(c),
+                               m->headerData(c, Qt::Horizontal, TableModel::MinimumWidthRole).toInt());
+        _floorWidths[c] = floor;
+        const int bound = qMax(floor, fittedWidthBound(c));
+        int width = floor;
+        for (int r = 0; r < sampled && width < bound; ++r)
             width = qMax(width, measureCell(option, r, c));
-        _naturalWidths[c] = width;
+        _naturalWidths[c] = qMin(width, bound);
     }
     applyWidths();
+}
+
+int DataTable::fittedWidthBound(int column) const {
+    const int declared = model()->headerData(column, Qt::Horizontal, TableModel::MaximumWidthRole).toInt();
+    const int bound = declared > 0 ? declared : kMaxFittedColumnWidth;
+    return qMax(bound, model()->headerData(column, Qt::Horizontal, TableModel::MinimumWidthRole).toInt());
 }
 
 // A change that covers every sampled row refits from scratch; a smaller one measures only its
@@ -192,7 +203,7 @@ void DataTable::cellsChanged(const QModelIndex& topLeft, const QModelIndex& bott
     bool widened = false;
     for (int c = topLeft.column(); c <= bottomRight.column() && c < _naturalWidths.size(); ++c) {
         for (int r = first; r <= last; ++r) {
-            const int width = measureCell(option, r, c);
+            const int width = qMin(measureCell(option, r, c), qMax(_naturalWidths[c], fittedWidthBound(c)));
             if (width > _naturalWidths[c]) {
                 _naturalWidths[c] = width;
                 widened = true;
@@ -213,12 +224,41 @@ void DataTable::widthChanged() {
 
 // Shares the width beyond the natural widths out over the columns, up to the viewport or the
 // minimum content width.
+// Brings the widest columns down to one common width, never below their floor, until the
+// columns fit `target` (or every wide column is at its floor; the table then scrolls). Their
+// texts are cut and shown whole in tool tips, while the narrow columns stay whole in view.
+void DataTable::squeezeWidest(QList<int>& widths, int target) const {
+    QList<int> floors(widths.size());
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        floors[c] = qMin(widths[c], qMax(_floorWidths[c], kSqueezedColumnWidth));
+    auto total = [&](int ceiling) {
+        int sum = 0;
+        for (qsizetype c = 0; c < widths.size(); ++c)
+            sum += qMax(floors[c], qMin(widths[c], ceiling));
+        return sum;
+    };
+    // The largest common ceiling that fits.
+    int low = 0;
+    int high = *std::max_element(widths.cbegin(), widths.cend());
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (total(middle) <= target)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        widths[c] = qMax(floors[c], qMin(widths[c], low));
+}
+
 void DataTable::applyWidths() {
     _fitting = true;
     QList<int> widths = _naturalWidths;
     const int columns = static_cast<int>(widths.size());
     const int natural = std::accumulate(widths.cbegin(), widths.cend(), 0);
     const int target = qMax(viewport()->width(), _minimumContentWidth);
+    if (natural > target && _floorWidths.size() == columns)
+        squeezeWidest(widths, target);
     if (natural > 0 && natural < target && columns > 0) {
         int extra = target - natural;
         const int share = extra / columns;

@@ -17,6 +17,14 @@ class DataTable : public QTableView {
 public:
     // Rows sampled when fitting the column widths.
     static constexpr int kFitSampleRows = 200;
+    // No column is fitted wider than this unless its ColumnSpec::maxWidth says otherwise (nor
+    // narrower than its heading or minWidth): one long name must not push the other columns
+    // out of view. Cut cells show their whole text in a tool tip.
+    static constexpr int kMaxFittedColumnWidth = 300;
+    // When the columns are wider together than the view (or the minimum content width), the
+    // widest are narrowed first, to one common width but not below this (nor below their
+    // heading or minWidth), before the table scrolls sideways.
+    static constexpr int kSqueezedColumnWidth = 120;
 
     explicit DataTable(QWidget* parent = nullptr);
 
@@ -36,6 +44,9 @@ public:
     // Fits the column widths again (done automatically when the model or size changes). When
     // only some sampled rows change, just those are measured, and a column only widens.
     void fitColumns();
+    // The width column `column` was fitted to, before the view's extra width is shared out
+    // (0 before the first fit).
+    int fittedWidth(int column) const { return _naturalWidths.value(column); }
 
 signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
@@ -48,7 +59,10 @@ private:
     void modelChanged();
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     int measureCell(const QStyleOptionViewItem& option, int row, int column) const;
+    // The widest a fitted column may be (its heading and minimum width always fit).
+    int fittedWidthBound(int column) const;
     void applyWidths();
+    void squeezeWidest(QList<int>& widths, int target) const;
     void widthChanged();
     void updateHeight();
 
@@ -56,6 +70,8 @@ private:
     // Per column, the widest of the heading, the minimum width and the sampled cells at the
     // last fit; changed cells can only widen it until the next full fit.
     QList<int> _naturalWidths;
+    // Per column, its heading's width or its minimum width, whichever is larger.
+    QList<int> _floorWidths;
     int _minimumContentWidth = 0;
     bool _growToContents = false;
     int _maximumGrowHeight = QWIDGETSIZE_MAX;

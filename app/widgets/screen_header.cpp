@@ -2,35 +2,14 @@
 
 #include "widgets/reading_direction.h"
 #include "widgets/text.h"
+#include "widgets/wrap_label.h"
 #include "widgets/wrap_row.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QtMath>
 
 namespace qel {
-
-namespace {
-
-// A word-wrapping label whose natural width is its text on one line. QLabel guesses a
-// narrower one for wrapping labels, which would break a short title that fits.
-class WrappingTitle : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override {
-        QSize hint = QLabel::sizeHint();
-        const QMargins margins = contentsMargins();
-        const int oneLine = qCeil(QFontMetricsF(font()).horizontalAdvance(text())) + margins.left() +
-                            margins.right() + 2 * margin();
-        hint.setWidth(qMax(hint.width(), oneLine));
-        return hint;
-    }
-};
-
-} // namespace
 
 ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("screenHeader"));
@@ -39,12 +18,11 @@ ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    // Both texts wrap rather than widen the page in a narrow window or a long language.
-    _title = new WrappingTitle;
-    _title->setTextFormat(Qt::PlainText);
+    // Both texts wrap rather than widen the page in a narrow window or a long language, and
+    // break inside a word too long for the line (an airport's name from the backend).
+    _title = new WrapLabel;
     setTextRole(_title, TextRole::Title);
     _title->setObjectName(QStringLiteral("screenTitle"));
-    _title->setWordWrap(true);
     alignToReadingDirection(_title);
     _badges = new QWidget;
     _badgeLayout = new QHBoxLayout(_badges);
@@ -54,9 +32,9 @@ ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
     _titleRow = new WrapRow(_title, _badges, 12, titles, WrapRow::EndPlacement::AfterStart);
     column->addWidget(_titleRow);
 
-    _subtitle = makeLabel(QString(), TextRole::Subtitle);
+    _subtitle = new WrapLabel;
+    setTextRole(_subtitle, TextRole::Subtitle);
     _subtitle->setObjectName(QStringLiteral("screenSubtitle"));
-    _subtitle->setWordWrap(true);
     alignToReadingDirection(_subtitle);
     column->addWidget(_subtitle);
 

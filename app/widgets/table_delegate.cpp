@@ -384,6 +384,40 @@ bool TableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const 
     return true;
 }
 
+bool TableDelegate::isCut(const QRect& cellRect, const CellContent& content, const QFont& base) const {
+    if (!content.actions.isEmpty() || content.text.isEmpty())
+        return false;
+    int available = cellRect.width() - 2 * kCellPadding - avatarWidth(content);
+    if (!content.icon.isEmpty())
+        available -= kIconSize + kIconGap;
+    const CellFont& font = cellFont(base, content.bold, content.monospace);
+    const int needed =
+        content.badge ? bodySize(content, base).width() : font.metrics.horizontalAdvance(content.text);
+    const int subtitle = content.subtitle.isEmpty() ? 0 : subtitleWidth(content, base) - kTextSlack;
+    return qMax(needed, subtitle) > available;
+}
+
+namespace {
+
+// The whole text of a cut cell, with its second line under it.
+QString cutCellText(const CellContent& content) {
+    return content.subtitle.isEmpty() ? content.text : content.text + QLatin1Char('\n') + content.subtitle;
+}
+
+} // namespace
+
+bool TableDelegate::isCellCut(const QAbstractItemView* view, const QModelIndex& index) const {
+    const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
+    return isCut(view->visualRect(index), content, view->font());
+}
+
+QString TableDelegate::cellToolTip(const QAbstractItemView* view, const QModelIndex& index) const {
+    const CellContent content = index.data(TableModel::CellRole).value<CellContent>();
+    if (!content.toolTip.isEmpty())
+        return content.toolTip;
+    return isCut(view->visualRect(index), content, view->font()) ? cutCellText(content) : QString();
+}
+
 bool TableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                               const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
@@ -394,6 +428,16 @@ bool TableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
                 QToolTip::showText(event->globalPos(), content.actions[i].toolTip, view, rects[i]);
                 return true;
             }
+        }
+        if (content.actions.isEmpty()) {
+            const QString tip = !content.toolTip.isEmpty()                 ? content.toolTip
+                                : isCut(option.rect, content, option.font) ? cutCellText(content)
+                                                                           : QString();
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(event->globalPos(), tip, view, option.rect);
+            return true;
         }
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -42,6 +42,13 @@ public:
     // (empty when the cell has no such button).
     static QRect actionRect(const QAbstractItemView* view, const QModelIndex& index, const QString& actionId);
 
+    // Whether the text or badge of the cell at `index` is cut with an ellipsis at its current
+    // width in `view`.
+    bool isCellCut(const QAbstractItemView* view, const QModelIndex& index) const;
+    // The tool tip of a cell away from its buttons: the column's own tool tip, else the whole
+    // text when it is cut, else none.
+    QString cellToolTip(const QAbstractItemView* view, const QModelIndex& index) const;
+
 signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
 
@@ -55,6 +62,7 @@ private:
     // The size of a cell's badge, or the width of its text (with a little slack), without
     // padding and icon.
     QSize bodySize(const CellContent& content, const QFont& base) const;
+    bool isCut(const QRect& cellRect, const CellContent& content, const QFont& base) const;
 
     QPersistentModelIndex _pressedIndex;
     QString _pressedAction;

@@ -60,6 +60,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         const QColor color = _columns[section].headingColor;
         return color.isValid() ? QVariant(color) : QVariant();
     }
+    case MaximumWidthRole:
+        return _columns[section].maxWidth;
     default:
         return {};
     }
@@ -86,6 +88,10 @@ QColor TableModel::headingColor(int column) const {
 
 int TableModel::minimumWidth(int column) const {
     return column >= 0 && column < _columns.size() ? _columns[column].minWidth : 0;
+}
+
+int TableModel::maximumWidth(int column) const {
+    return column >= 0 && column < _columns.size() ? _columns[column].maxWidth : 0;
 }
 
 void TableModel::markAllRowsChanged() {

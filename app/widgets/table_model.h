@@ -101,6 +101,10 @@ template <typename T> struct ColumnSpec {
     std::function<QString(const T&)> subtitle = {}; // second line under the text
     std::function<QString(const T&)> avatar = {};   // letter in a circle (iconColor) before the text
     QColor headingColor = {};                       // heading text colour; invalid: the theme's
+    // The widest the column is fitted to its contents (0: DataTable::kMaxFittedColumnWidth);
+    // longer texts are cut with an ellipsis and shown whole in the cell's tool tip. Width
+    // shared out beyond the fitted widths may still make it wider.
+    int maxWidth = 0;
 };
 
 // The type-free part of the model: headings, roles and action dispatch.
@@ -113,7 +117,8 @@ public:
         BadgeRole,                   // bool
         IconRole,                    // QString
         ActionsRole,                 // QList<CellAction>
-        MinimumWidthRole             // int, header data
+        MinimumWidthRole,            // int, header data
+        MaximumWidthRole             // int, header data (0: the table's default bound)
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -132,6 +137,7 @@ public:
     // Header ForegroundRole; invalid for the theme's heading colour.
     QColor headingColor(int column) const;
     int minimumWidth(int column) const;
+    int maximumWidth(int column) const;
 
 protected:
     struct ColumnInfo {
@@ -139,6 +145,7 @@ protected:
         int minWidth = 0;
         Qt::Alignment alignment;
         QColor headingColor;
+        int maxWidth = 0;
     };
     // Replaces the column descriptions; call inside a model reset.
     void setColumnInfo(QList<ColumnInfo> columns) { _columns = std::move(columns); }
@@ -161,7 +168,7 @@ public:
         _specs = std::move(columns);
         QList<ColumnInfo> info;
         for (const ColumnSpec<T>& spec : _specs)
-            info.append({spec.heading, spec.minWidth, spec.alignment, spec.headingColor});
+            info.append({spec.heading, spec.minWidth, spec.alignment, spec.headingColor, spec.maxWidth});
         setColumnInfo(std::move(info));
         endResetModel();
     }

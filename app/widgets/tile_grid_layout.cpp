@@ -74,9 +74,12 @@ int TileGridLayout::heightForWidth(int width) const {
     return height;
 }
 
+// One row: the real height follows the width (heightForWidth). The height of a single
+// column, the least width's height, would make a scroll area scroll even when every tile
+// fits at its actual width.
 QSize TileGridLayout::minimumSize() const {
     const QMargins m = contentsMargins();
-    return {m.left() + m.right(), heightForWidth(m.left() + m.right())};
+    return {m.left() + m.right(), m.top() + m.bottom() + (visibleCount() > 0 ? _tileHeight : 0)};
 }
 
 QSize TileGridLayout::sizeHint() const {

@@ -53,6 +53,7 @@ void MemoryPreferencesStore::remove(const QString& key) {
 }
 
 QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key) {
+    ++reads;
     if (failing) {
         throw StoreError(QStringLiteral("secret service unavailable"));
     }

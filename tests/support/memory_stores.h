@@ -35,6 +35,7 @@ class MemorySecretStore final : public SecretStore {
 public:
     QHash<QString, QString> values;
     bool failing = false;
+    int reads = 0; // read() calls, failed ones included
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<> write(QString key, QString value) override;
@@ -53,7 +54,8 @@ struct TestEngine {
 
 // Engine services on fresh memory stores (or the given secret store), with a backend
 // address that refuses connections: for tests that build an engine through the root.
-EngineServices makeMemoryServices(std::shared_ptr<SecretStore> secrets = std::make_shared<MemorySecretStore>());
+EngineServices
+makeMemoryServices(std::shared_ptr<SecretStore> secrets = std::make_shared<MemorySecretStore>());
 
 // An engine on memory stores; `clock` defaults to the system clock, `backendUrl` to an
 // address that refuses connections.

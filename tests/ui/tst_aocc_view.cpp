@@ -10,6 +10,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/form_dialog.h"
 #include "widgets/metric_card.h"
+#include "widgets/wrap_label.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTest>
 
@@ -91,6 +93,9 @@ private slots:
     void weatherPanelTexts();
     void incidentRowsInListOrderWithSeverityColours();
     void noIncidentsShowsAllNormalLine();
+    void incidentWithoutDescriptionLeavesNoGap();
+    void longTextNeverWidensThePage_data();
+    void longTextNeverWidensThePage();
     void refreshReusesRowsAndAddsOnlyNewOnes();
     void languageChangesOnlyTranslatedTexts();
     void kpiRowWidthRule_data();
@@ -261,14 +266,97 @@ void TestAoccView::incidentRowsInListOrderWithSeverityColours() {
         auto* id = row->findChild<QLabel*>(QStringLiteral("incidentId"));
         QCOMPARE(id->text(), QStringLiteral("INC-2026-%1").arg(1000 + i));
         QVERIFY(QFontInfo(id->font()).fixedPitch());
+        QCOMPARE(row->findChild<QLabel*>(QStringLiteral("incidentLocationBullet"))->text(),
+                 QStringLiteral("\u2022"));
         QCOMPARE(row->findChild<QLabel*>(QStringLiteral("incidentLocation"))->text(),
-                 QStringLiteral("\u2022 Place %1").arg(i));
+                 QStringLiteral("Place %1").arg(i));
         auto* title = row->findChild<QLabel*>(QStringLiteral("incidentTitle"));
         QCOMPARE(title->text(), QStringLiteral("Title %1").arg(i));
         QVERIFY(title->font().bold());
         QCOMPARE(row->findChild<QLabel*>(QStringLiteral("incidentDescription"))->text(),
                  QStringLiteral("Text %1").arg(i));
     }
+}
+
+void TestAoccView::incidentWithoutDescriptionLeavesNoGap() {
+    Screen s;
+    s.e().incidents = {{QStringLiteral("INC-1"), QStringLiteral("Same title"), QStringLiteral("LOW"),
+                        QStringLiteral("Apron"), QString()},
+                       {QStringLiteral("INC-2"), QStringLiteral("Same title"), QStringLiteral("LOW"),
+                        QStringLiteral("Apron"), QStringLiteral("Described")}};
+    s.view->refresh();
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    const QList<QWidget*> rows = s.view->findChildren<QWidget*>(QStringLiteral("incidentRow"));
+    QCOMPARE(rows.size(), 2);
+    QWidget* bare = rows.at(0)->findChild<QLabel*>(QStringLiteral("incidentDescription"))->text().isEmpty()
+                        ? rows.at(0)
+                        : rows.at(1);
+    QWidget* described = bare == rows.at(0) ? rows.at(1) : rows.at(0);
+    QVERIFY(bare->findChild<QLabel*>(QStringLiteral("incidentDescription"))->isHidden());
+    // The bare row ends under its title with the margin that ends the other row under its
+    // description.
+    auto bottomOf = [](QWidget* row, const char* name) {
+        auto* label = row->findChild<QLabel*>(QLatin1String(name));
+        return label->mapTo(row, QPoint(0, label->height())).y();
+    };
+    QTRY_VERIFY(bare->height() > 0);
+    QCOMPARE(bare->height() - bottomOf(bare, "incidentTitle"),
+             described->height() - bottomOf(described, "incidentDescription"));
+}
+
+void TestAoccView::longTextNeverWidensThePage_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("airportName");
+    const QString word = QStringLiteral("HYDRAULICPRESSURELOSS") + QString(129, QLatin1Char('X'));
+    const QString url = QStringLiteral("https://ops.example.org/airfield/incidents/taxiway-bravo-7/"
+                                       "sensor-array?camera=north-east&zoom=4&archive=2025-03-14");
+    QTest::newRow("a 150-letter title") << word << QStringLiteral("Apron") << QString();
+    QTest::newRow("a URL as location") << QStringLiteral("Sensor alert") << url << QString();
+    QTest::newRow("a long airport name") << QStringLiteral("Sensor alert") << QStringLiteral("Apron")
+                                         << QStringLiteral("International") + QString(140, QLatin1Char('X'));
+}
+
+// Text from users and the backend wraps or is cut; the page keeps the window's width, so the
+// header buttons and the fourth key figure stay in view.
+void TestAoccView::longTextNeverWidensThePage() {
+    QFETCH(QString, title);
+    QFETCH(QString, location);
+    QFETCH(QString, airportName);
+    Screen s;
+    if (!airportName.isEmpty())
+        s.e().airport.name = airportName;
+    s.e().logIncident(title, QStringLiteral("CRITICAL"), location, QString());
+    s.view->refresh();
+    s.window.resize(1030, 720);
+    s.view->resize(s.window.size());
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+
+    QVERIFY2(s.view->minimumSizeHint().width() <= 600,
+             qPrintable(QString::number(s.view->minimumSizeHint().width())));
+    auto* scroll = s.find<QScrollArea>(QStringLiteral("aoccScroll"));
+    for (const int width : {1030, 600}) {
+        s.window.resize(width, 720);
+        s.view->resize(s.window.size());
+        QTRY_COMPARE(scroll->widget()->width(), scroll->viewport()->width());
+        const QRect visible = scroll->viewport()->rect();
+        for (const char* name : {"broadcastButton", "logIncidentButton", "kpiBaggage"}) {
+            auto* widget = s.find<QWidget>(QLatin1String(name));
+            const QRect inViewport(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+            QVERIFY2(inViewport.right() <= visible.right(), name);
+        }
+    }
+    // At 600 wide the URL is cut (and shown whole in its tool tip); a title wraps and shows
+    // every letter.
+    auto* locationLabel = s.find<WrapLabel>(QStringLiteral("incidentLocation"));
+    QCOMPARE(locationLabel->text(), location);
+    QCOMPARE(locationLabel->isCut(), location.size() > 100);
+    auto* titleLabel = s.find<WrapLabel>(QStringLiteral("incidentTitle"));
+    QVERIFY(!titleLabel->isCut());
+    QCOMPARE(titleLabel->displayedLines().join(QString()).remove(QLatin1Char(' ')),
+             QString(title).remove(QLatin1Char(' ')));
 }
 
 void TestAoccView::noIncidentsShowsAllNormalLine() {

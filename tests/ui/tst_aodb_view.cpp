@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,6 +167,7 @@ private slots:
     void statusMenu_data();
     void statusMenu();
     void changedCellWidensItsColumn();
+    void longNamesAreCutNotWidened();
     void scheduleFlight();
     void scheduledFlightsGetConsecutiveIds();
     void cancelAddsNothingAndReopeningStartsAfresh();
@@ -377,20 +379,51 @@ void TestAodbView::statusMenu() {
 }
 
 // Only changed rows are measured again after a refresh; a longer text must still widen its
-// column so that it is not cut.
+// column (up to the table's bound) so that it is not cut. (Wide enough that no column needs
+// to give way.)
 void TestAodbView::changedCellWidensItsColumn() {
-    Screen screen;
+    Screen screen(testFlights(), {1600, 700});
     QVERIFY(screen.show());
     DataTable* table = screen.view->table();
     const int before = table->columnWidth(AodbView::StatusColumn);
-    screen.engine.updateFlightStatus(
-        4, QStringLiteral("HOLDING FOR A LATE CONNECTING CREW FROM THE NORTH APRON"));
+    screen.engine.updateFlightStatus(4, QStringLiteral("HOLDING FOR A LATE CREW"));
     const QModelIndex cell = screen.view->model()->index(screen.rowOf(4), AodbView::StatusColumn);
     QStyleOptionViewItem option;
     option.initFrom(table);
     const int needed = table->itemDelegate()->sizeHint(option, cell).width();
     QVERIFY2(needed > before, "the long status must need more than the fitted width");
+    QVERIFY(needed < DataTable::kMaxFittedColumnWidth);
     QVERIFY(table->columnWidth(AodbView::StatusColumn) >= needed);
+}
+
+// One long airline name and aircraft type: their columns give way (cut, whole in the tool
+// tip) and the table stays at its minimum width, every other column whole.
+void TestAodbView::longNamesAreCutNotWidened() {
+    QList<FlightRecord> flights = testFlights();
+    const QString airline =
+        QStringLiteral("Compagnie Nationale Transcontinentale de Transport Aérien Régional et International");
+    flights.prepend(flight(20, "XQ 4417", airline.toUtf8().constData(), "DEPARTURE", "DXB", "Dubai", "LHR",
+                           "London Heathrow", "A350-1000ULR-EXTENDED-RANGE-DEMONSTRATOR", "A6-XQA",
+                           text("A1"), text("A-01"), 489, 452, "BOARDING"));
+    Screen screen(flights);
+    QVERIFY(screen.show());
+    DataTable* table = screen.view->table();
+    auto total = [table] {
+        int sum = 0;
+        for (int c = 0; c < AodbView::ColumnCount; ++c)
+            sum += table->columnWidth(c);
+        return sum;
+    };
+    QTRY_COMPARE(total(), qMax(table->viewport()->width(), AodbView::kMinimumTableWidth));
+    const int row = screen.rowOf(20);
+    const QModelIndex airlineCell = screen.view->model()->index(row, AodbView::AirlineColumn);
+    QVERIFY(table->tableDelegate()->isCellCut(table, airlineCell));
+    QCOMPARE(table->tableDelegate()->cellToolTip(table, airlineCell), airline);
+    for (const int column : {int(AodbView::FlightColumn), int(AodbView::RouteColumn),
+                             int(AodbView::TimeColumn), int(AodbView::StatusColumn)})
+        QVERIFY(!table->tableDelegate()->isCellCut(table, screen.view->model()->index(row, column)));
+    QVERIFY(table->columnWidth(AodbView::ActionsColumn) >=
+            table->horizontalHeader()->sectionSizeHint(AodbView::ActionsColumn));
 }
 
 void TestAodbView::scheduleFlight() {

@@ -5,6 +5,7 @@
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
+#include "theme/app_theme.h"
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_drawer.h"
 #include "views/shell/shell_sidebar.h"
@@ -15,6 +16,7 @@
 #include "widgets/rounded_panel.h"
 #include "widgets/snack_bar_host.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoroSignal>
@@ -24,10 +26,16 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -111,6 +119,7 @@ class TestMainShell : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void sidebarEntriesFollowTheRole_data();
     void sidebarEntriesFollowTheRole();
     void hiddenEntriesTakeNoSpace();
@@ -120,6 +129,13 @@ private slots:
     void breakpoints();
     void hiddenSidebarStaysHiddenThroughANarrowSpell();
     void drawerOpensSelectsAndCloses();
+    void screensNeverRaiseTheWindowsMinimumWidth_data();
+    void screensNeverRaiseTheWindowsMinimumWidth();
+    void sidebarContentFitsItsPanel_data();
+    void sidebarContentFitsItsPanel();
+    void navLabelsKeepTheirAbbreviation_data();
+    void navLabelsKeepTheirAbbreviation();
+    void languagePickerListsEveryLanguage();
 
     void arabicTurnsTheShellRightToLeftAndBack();
 
@@ -133,11 +149,18 @@ private slots:
 
     void airportChipCopiesTheAirportName();
     void clockAndModeBadgeFollowTheEngine();
+    void clockTicksEverySecondOnTheEngineClock();
+    void clockSeparatorStaysBetweenTheTimes_data();
+    void clockSeparatorStaysBetweenTheTimes();
     void userArea_data();
     void userArea();
     void exitDemoSignsOutWithoutMessage();
     void signOutMessageOnlyWhileTheShellStays();
 };
+
+void TestMainShell::initTestCase() {
+    AppTheme::install(*qApp); // sizes and drop-down lists as the user sees them
+}
 
 // ---- Roles ------------------------------------------------------------------------------------
 
@@ -340,6 +363,125 @@ void TestMainShell::drawerOpensSelectsAndCloses() {
 
 // ---- Right to left ------------------------------------------------------------------------------
 
+void TestMainShell::screensNeverRaiseTheWindowsMinimumWidth_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Arabic") << "ar";
+}
+
+// At 600 wide, with long names in the data, every screen fits the window the user chose:
+// none raises the window's minimum width, so the window never grows by itself.
+void TestMainShell::screensNeverRaiseTheWindowsMinimumWidth() {
+    QFETCH(QString, language);
+    ShellHarness h(
+        [&language](QelEngine& engine) {
+            engine.switchLanguage(language);
+            engine.airport.name = QStringLiteral("Aeropuerto Internacional ") + QString(60, QLatin1Char('X'));
+            engine.logIncident(
+                QString(150, QLatin1Char('W')), QStringLiteral("SEVERITYOFANUNUSUALLYLONGKIND"),
+                QStringLiteral("https://ops.example.org/") + QString(80, QLatin1Char('p')), QString());
+            FlightRecord flight = engine.flights.value(0);
+            flight.airlineName = QString(90, QLatin1Char('A'));
+            engine.addFlight(flight);
+        },
+        600);
+    QTRY_COMPARE(h.shell->width(), 600);
+    for (int index = 0; index < 10; ++index) {
+        h.shell->selectIndex(index);
+        QCoreApplication::processEvents();
+        QVERIFY2(
+            h.window->minimumSizeHint().width() <= 600,
+            qPrintable(QStringLiteral("screen %1: %2").arg(index).arg(h.window->minimumSizeHint().width())));
+        QCOMPARE(h.window->width(), 600);
+        // The screen itself fits: the content area does not need to scroll sideways.
+        QCOMPARE(h.shell->contentArea()->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+void TestMainShell::sidebarContentFitsItsPanel_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("drawer");
+    for (const char* language : {"en", "ar", "de", "zh"}) {
+        QTest::addRow("%s, sidebar", language) << QString::fromLatin1(language) << false;
+        QTest::addRow("%s, drawer", language) << QString::fromLatin1(language) << true;
+    }
+}
+
+// Nothing in the sidebar is wider than its panel: no caption or title runs out of the
+// panel's leading side in a right-to-left layout, and the scroll bar takes its own strip.
+void TestMainShell::sidebarContentFitsItsPanel() {
+    QFETCH(QString, language);
+    QFETCH(bool, drawer);
+    ShellHarness h([&language](QelEngine& engine) { engine.switchLanguage(language); }, drawer ? 900 : 1280);
+    ShellSidebar* sidebar = &h.side();
+    if (drawer) {
+        QTRY_VERIFY(h.shell->isNarrow());
+        h.shell->openDrawer();
+        sidebar = h.shell->drawer()->sidebar();
+    }
+    QTRY_VERIFY(sidebar->isVisible());
+    auto* scroll = sidebar->findChild<QScrollArea*>();
+    QWidget* content = sidebar->findChild<QWidget*>(QStringLiteral("sidebarContent"));
+    QTRY_VERIFY(content->width() > 0);
+    QVERIFY2(content->minimumSizeHint().width() <= scroll->viewport()->width(),
+             qPrintable(QString::number(content->minimumSizeHint().width())));
+    QCOMPARE(content->width(), scroll->viewport()->width());
+    for (QLabel* caption : sidebar->sectionCaptions()) {
+        const QRect inContent(caption->mapTo(content, QPoint()), caption->size());
+        QVERIFY(content->rect().contains(inContent));
+        // English captions start at the panel's leading edge, like the entries.
+        const Qt::Alignment side = QStyle::visualAlignment(caption->layoutDirection(), caption->alignment()) &
+                                   Qt::AlignHorizontal_Mask;
+        QVERIFY(side & (language == QLatin1String("ar") ? Qt::AlignRight : Qt::AlignLeft));
+    }
+}
+
+void TestMainShell::navLabelsKeepTheirAbbreviation_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"en", "ar", "es", "fr", "de", "zh"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// A label too long for one line goes on two, and only then is cut in its middle: the
+// module's abbreviation (at the start or the end, by language) stays in view, and a label
+// not shown whole on one line is the entry's tool tip.
+void TestMainShell::navLabelsKeepTheirAbbreviation() {
+    QFETCH(QString, language);
+    ShellHarness h([&language](QelEngine& engine) { engine.switchLanguage(language); });
+    QTRY_VERIFY(h.side().isVisible());
+    const char* abbreviations[] = {"AOCC", "AODB", "RMS", "FIDS", "A-CDM"};
+    for (int index = 0; index < 5; ++index) {
+        ShellNavItem* item = h.side().navItem(index);
+        QStringList lines = item->displayedLines();
+        QVERIFY(lines.size() == 1 || lines.size() == 2);
+        for (QString& line : lines)
+            line.replace(QChar(0x2011), QLatin1Char('-')); // drawn with a non-breaking hyphen
+        const QString abbreviation = QString::fromLatin1(abbreviations[index]);
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                             [&](const QString& line) { return line.contains(abbreviation); }),
+                 qPrintable(lines.join(QLatin1Char('|'))));
+        const bool whole = lines.size() == 1 && lines.first() == item->text();
+        QCOMPARE(item->toolTip(), whole ? QString() : item->text());
+    }
+}
+
+// The open list of languages shows all six, none cut.
+void TestMainShell::languagePickerListsEveryLanguage() {
+    ShellHarness h;
+    QComboBox* picker = h.top().languagePicker();
+    QTRY_VERIFY(picker->isVisible());
+    picker->showPopup();
+    QAbstractItemView* list = picker->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(picker->count(), 6);
+    QVERIFY(!list->verticalScrollBar()->isVisible());
+    for (int row = 0; row < picker->count(); ++row) {
+        const QRect entry = list->visualRect(list->model()->index(row, 0));
+        QVERIFY2(list->viewport()->rect().contains(entry), qPrintable(picker->itemText(row)));
+    }
+    picker->hidePopup();
+}
+
 void TestMainShell::arabicTurnsTheShellRightToLeftAndBack() {
     ShellHarness h;
     QComboBox* picker = h.top().languagePicker();
@@ -539,21 +681,81 @@ void TestMainShell::airportChipCopiesTheAirportName() {
 void TestMainShell::clockAndModeBadgeFollowTheEngine() {
     ShellHarness h;
     QCOMPARE(h.top().localClockLabel()->text(), QStringLiteral("LOC 13:41:27"));
+    QCOMPARE(h.top().clockSeparator()->text(), QStringLiteral("\u2022"));
     QCOMPARE(h.top().utcClockLabel()->text(),
-             QStringLiteral("• UTC ") + h.now.toUTC().toString(QStringLiteral("HH:mm")));
+             QStringLiteral("UTC ") + h.now.toUTC().toString(QStringLiteral("HH:mm")));
     QCOMPARE(h.top().modeBadge()->text(), QStringLiteral("CLOUD API"));
     QCOMPARE(h.top().modeBadge()->color(), QColor::fromRgba(0xFF0284C7));
     QVERIFY(h.top().modeBadge()->spec().dot);
 
-    // The clock moves only when the shell refreshes.
+    // A refresh reads the clock too.
     h.now = QDateTime(QDate(2025, 3, 14), QTime(23, 5, 9));
-    QCOMPARE(h.top().localClockLabel()->text(), QStringLiteral("LOC 13:41:27"));
     h.engine().toggleSimulation(true);
     QCOMPARE(h.top().localClockLabel()->text(), QStringLiteral("LOC 23:05:09"));
     QCOMPARE(h.top().modeBadge()->text(), QStringLiteral("SIM LIVE"));
     QCOMPARE(h.top().modeBadge()->color(), QColor::fromRgba(0xFF059669));
     h.engine().toggleSimulation(false);
     QCOMPARE(h.top().modeBadge()->text(), QStringLiteral("CLOUD API"));
+}
+
+// The clock moves at every second on its own timer, read from the engine's clock, without
+// an engine notification (nothing else is rebuilt); the drawer's clock moves with it.
+void TestMainShell::clockTicksEverySecondOnTheEngineClock() {
+    ShellHarness h;
+    QTimer* timer = h.top().clockTimer();
+    QTRY_VERIFY(timer->isActive());
+    QVERIFY(timer->interval() <= 1005);
+    QSignalSpy notifications(&h.engine(), &QelEngine::changed);
+    QLabel* local = h.top().localClockLabel();
+
+    h.now = h.now.addMSecs(1250); // 13:41:28.250
+    QMetaObject::invokeMethod(timer, "timeout");
+    QCOMPARE(local->text(), QStringLiteral("LOC 13:41:28"));
+    QCOMPARE(h.top().utcClockLabel()->text(),
+             QStringLiteral("UTC ") + h.now.toUTC().toString(QStringLiteral("HH:mm")));
+    QCOMPARE(notifications.count(), 0);
+    // The next tick comes just after the next whole second.
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000 - 250 + 5);
+
+    h.now = QDateTime(QDate(2025, 3, 14), QTime(13, 42, 0, 3));
+    QMetaObject::invokeMethod(timer, "timeout");
+    QCOMPARE(local->text(), QStringLiteral("LOC 13:42:00"));
+
+    QVERIFY(h.resizeTo(900));
+    h.shell->openDrawer();
+    h.now = h.now.addSecs(7);
+    QMetaObject::invokeMethod(timer, "timeout");
+    QCOMPARE(h.shell->drawer()->sidebar()->localClockLabel()->text(), QStringLiteral("LOC 13:42:07"));
+    QCOMPARE(notifications.count(), 0);
+
+    // A shell out of sight runs no timer.
+    h.window->hide();
+    QVERIFY(!timer->isActive());
+}
+
+void TestMainShell::clockSeparatorStaysBetweenTheTimes_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << "en";
+    QTest::newRow("right to left") << "ar";
+}
+
+// The "•" sits between the local and the UTC time in either direction.
+void TestMainShell::clockSeparatorStaysBetweenTheTimes() {
+    QFETCH(QString, language);
+    ShellHarness h;
+    h.engine().switchLanguage(language);
+    QTRY_VERIFY(h.top().clockBox()->isVisible());
+    QWidget* box = h.top().clockBox();
+    auto centre = [box](QWidget* w) { return w->mapTo(box, w->rect().center()).x(); };
+    const bool rightToLeft = language == QLatin1String("ar");
+    auto inOrder = [&] {
+        const int local = centre(h.top().localClockLabel());
+        const int bullet = centre(h.top().clockSeparator());
+        const int utc = centre(h.top().utcClockLabel());
+        return rightToLeft ? utc < bullet && bullet < local : local < bullet && bullet < utc;
+    };
+    QTRY_VERIFY(inOrder());
 }
 
 void TestMainShell::userArea_data() {

@@ -19,8 +19,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace qel;
 
@@ -146,6 +148,7 @@ private slots:
     void gridGeometry();
     void emptyListShowsEmptyGrid();
     void refreshKeepsTabAndReusesTiles();
+    void tabsAndTilesFitBesideTheSidebar();
 };
 
 void TestRmsView::initTestCase() {
@@ -529,6 +532,31 @@ void TestRmsView::refreshKeepsTabAndReusesTiles() {
     QCOMPARE(first->findChild<ElidedLabel*>(QStringLiteral("tileTitle"))->text(), QStringLiteral("Belt 5"));
     QTRY_VERIFY(!s.tile(QStringLiteral("belt"), 2));
     QCOMPARE(s.view->tabController()->currentIndex(), tabOf(QStringLiteral("belt")));
+}
+
+// 960 wide, beside the sidebar: the four tabs stand in the bar without scroll arrows, and a
+// grid whose tiles all fit does not scroll.
+void TestRmsView::tabsAndTilesFitBesideTheSidebar() {
+    Screen s;
+    for (int i = 0; i < 4; ++i)
+        s.e().counters.append({i + 1, QStringLiteral("D%1").arg(i), QStringLiteral("EK"),
+                               QStringLiteral("ECONOMY"), QStringLiteral("OPEN")});
+    s.build();
+    s.window.resize(710, 720);
+    s.view->resize(s.window.size());
+    s.show();
+    QTabBar* bar = s.view->tabController()->tabBar();
+    QTRY_VERIFY(bar->width() > 0);
+    for (int i = 0; i < bar->count(); ++i)
+        QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+        QVERIFY(!arrow->isVisible());
+
+    s.view->tabController()->setCurrentIndex(2);
+    auto* grid = qobject_cast<QScrollArea*>(s.view->tabController()->currentWidget());
+    QVERIFY(grid);
+    QTRY_VERIFY(grid->widget()->width() > 0);
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestRmsView)

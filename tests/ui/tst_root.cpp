@@ -3,6 +3,10 @@
 
 #include "root/corvane_qel_app.h"
 #include "support/memory_stores.h"
+#include "theme/app_theme.h"
+#include "views/shell/main_shell.h"
+#include "views/shell/shell_sidebar.h"
+#include "views/shell/shell_top_bar.h"
 
 #include <QCoroSignal>
 #include <QLabel>
@@ -43,16 +47,61 @@ public:
     QCoro::Task<> remove(QString) override { co_return; }
 };
 
+// What the shell looked like when anything in it was painted for the first time.
+class FirstShellPaint : public QObject {
+public:
+    FirstShellPaint() { qApp->installEventFilter(this); }
+    ~FirstShellPaint() override { qApp->removeEventFilter(this); }
+
+    bool seen = false;
+    QRect shell;
+    QRect topBar;
+    QRect sidebar;
+    bool sidebarShown = false;
+    QRect title;
+    QList<QRect> buttons;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (seen || event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        MainShell* found = nullptr;
+        for (auto* w = static_cast<QWidget*>(watched); w && !found; w = w->parentWidget())
+            found = qobject_cast<MainShell*>(w);
+        if (!found)
+            return false;
+        seen = true;
+        shell = found->geometry();
+        topBar = found->topBar()->geometry();
+        sidebar = found->sidebar()->geometry();
+        sidebarShown = found->sidebar()->isVisible();
+        auto inShell = [found](QWidget* w) { return QRect(w->mapTo(found, QPoint()), w->size()); };
+        if (auto* label = found->findChild<QLabel*>(QStringLiteral("aoccTitle")))
+            title = inShell(label);
+        for (const char* name : {"broadcastButton", "logIncidentButton"}) {
+            if (auto* button = found->findChild<QPushButton*>(QLatin1String(name)))
+                buttons.append(inShell(button));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestRoot : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void loadingThenSignInThenShellThenSignIn();
     void loadingStaysUntilTheStoreAnswers();
     void rebuildKeepsTheViewWhileItsKindStays();
+    void firstFrameOfTheShellIsItsFinalLayout();
 };
+
+void TestRoot::initTestCase() {
+    AppTheme::install(*qApp);
+}
 
 void TestRoot::loadingThenSignInThenShellThenSignIn() {
     CorvaneQelApp root(makeMemoryServices());
@@ -78,7 +127,11 @@ void TestRoot::loadingThenSignInThenShellThenSignIn() {
 
 void TestRoot::loadingStaysUntilTheStoreAnswers() {
     auto secrets = std::make_shared<GatedSecretStore>();
-    CorvaneQelApp root(makeMemoryServices(secrets));
+    EngineServices services = makeMemoryServices(secrets);
+    // A saved user: start-up asks the credential store for the session's token.
+    static_cast<MemoryPreferencesStore&>(*services.preferences)
+        .values.insert(QString::fromLatin1(kPrefSavedUser), QStringLiteral(R"({"username":"ops"})"));
+    CorvaneQelApp root(std::move(services));
     QSignalSpy rebuilt(&root, &CorvaneQelApp::rebuilt);
     // Engine changes during start-up rebuild the loading screen, nothing more.
     root.engine().switchLanguage(QStringLiteral("fr"));
@@ -110,6 +163,31 @@ void TestRoot::rebuildKeepsTheViewWhileItsKindStays() {
     root.engine().updateFlightStatus(1, QStringLiteral("DELAYED"));
     QVERIFY(rebuilt.wait());
     QCOMPARE(root.homeView(), shell);
+}
+
+// Entering the shell from the sign-in screen: the first frame painted is already laid out
+// at the window's size (not the sidebar squeezed into the top bar, nor the buttons over the
+// title).
+void TestRoot::firstFrameOfTheShellIsItsFinalLayout() {
+    CorvaneQelApp root(makeMemoryServices());
+    root.resize(1280, 720);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QTRY_COMPARE(root.homeKind(), CorvaneQelApp::HomeKind::SignIn);
+
+    FirstShellPaint first;
+    root.engine().enterDemoMode();
+    QTRY_VERIFY(first.seen);
+
+    QCOMPARE(first.shell, root.rect());
+    QCOMPARE(first.topBar, QRect(0, 0, 1280, ShellTopBar::kHeight));
+    QVERIFY(first.sidebarShown);
+    QCOMPARE(first.sidebar,
+             QRect(0, ShellTopBar::kHeight, ShellSidebar::kDesktopWidth, 720 - ShellTopBar::kHeight));
+    QVERIFY(!first.title.isEmpty());
+    QCOMPARE(first.buttons.size(), 2);
+    for (const QRect& button : std::as_const(first.buttons))
+        QVERIFY(!button.intersects(first.title));
 }
 
 QTEST_MAIN(TestRoot)

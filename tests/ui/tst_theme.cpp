@@ -5,6 +5,7 @@
 #include "widgets/buttons.h"
 #include "widgets/card.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -12,6 +13,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -39,6 +43,9 @@ private slots:
     void textFieldLook();
     void primaryButtonLook();
     void comboBoxShowsArrow();
+    void dropDownListShowsEveryEntry_data();
+    void dropDownListShowsEveryEntry();
+    void scrollBarsAreThinWithoutArrows();
     void tabBarLook();
     void lightThemeIsComplete();
 };
@@ -201,6 +208,73 @@ void TestTheme::comboBoxShowsArrow() {
             arrowPixels += image.pixel(x, y) == AppTheme::kSlate ? 1 : 0;
     QVERIFY2(arrowPixels >= 6, qPrintable(QString::number(arrowPixels)));
     QCOMPARE(image.pixel(image.width() - 40, image.height() / 2), AppTheme::kFieldFill);
+}
+
+void TestTheme::dropDownListShowsEveryEntry_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<bool>("flat");
+    QTest::newRow("two entries") << QStringList{QStringLiteral("Departure"), QStringLiteral("Arrival")}
+                                 << false;
+    QTest::newRow("four entries") << QStringList{QStringLiteral("LOW"), QStringLiteral("MEDIUM"),
+                                                 QStringLiteral("HIGH"), QStringLiteral("CRITICAL")}
+                                  << false;
+    QTest::newRow("six entries, flat")
+        << QStringList{QStringLiteral("English"),  QStringLiteral("العربية"), QStringLiteral("Español"),
+                       QStringLiteral("Français"), QStringLiteral("Deutsch"), QStringLiteral("简体中文")}
+        << true;
+}
+
+// The open list is tall enough for all its entries: none is cut, nothing scrolls.
+void TestTheme::dropDownListShowsEveryEntry() {
+    QFETCH(QStringList, entries);
+    QFETCH(bool, flat);
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* combo = new QComboBox(&page);
+    combo->setProperty("flat", flat);
+    combo->addItems(entries);
+    combo->setCurrentIndex(1);
+    layout->addWidget(combo);
+    layout->addStretch(1);
+    page.resize(300, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->verticalScrollBar()->isVisible(), false);
+    for (int row = 0; row < combo->count(); ++row) {
+        const QRect entry = list->visualRect(list->model()->index(row, 0));
+        QVERIFY2(list->viewport()->rect().contains(entry), qPrintable(entries.at(row)));
+    }
+    combo->hidePopup();
+}
+
+// Every scroll bar is the theme's: thin, with no arrow buttons.
+void TestTheme::scrollBarsAreThinWithoutArrows() {
+    QScrollArea scroll;
+    auto* content = new QWidget;
+    content->setMinimumSize(800, 1600);
+    scroll.setWidget(content);
+    scroll.resize(300, 300);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    for (QScrollBar* bar : {scroll.verticalScrollBar(), scroll.horizontalScrollBar()}) {
+        QTRY_VERIFY(bar->isVisible());
+        const int extent = bar->orientation() == Qt::Vertical ? bar->width() : bar->height();
+        QCOMPARE(extent, AppTheme::kScrollBarExtent);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        for (const auto arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+            QVERIFY(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar).isEmpty());
+    }
 }
 
 void TestTheme::tabBarLook() {

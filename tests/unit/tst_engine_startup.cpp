@@ -37,6 +37,8 @@ private slots:
     void startUpEndsLoadingWhenStoresFail_data();
     void startUpEndsLoadingWhenStoresFail();
     void tokenInPlainStoreMovesToProtectedStorage();
+    void protectedStorageAskedOnlyWhenASessionMayBeSaved_data();
+    void protectedStorageAskedOnlyWhenASessionMayBeSaved();
     void logoutClearsSessionAfterNotifying();
     void logoutFailureIsLogged();
     void setAutoLogin_data();
@@ -69,8 +71,8 @@ void TestEngineStartup::freshEngineState() {
     services.preferences = test.preferences;
     services.secrets = test.secrets;
     QelEngine production(services);
-    QCOMPARE(production.backendUrl,
-             QStringLiteral("https://") + QString::fromUtf8(build::kBackendHost) + QStringLiteral("/backend/api"));
+    QCOMPARE(production.backendUrl, QStringLiteral("https://") + QString::fromUtf8(build::kBackendHost) +
+                                        QStringLiteral("/backend/api"));
 }
 
 // Each row puts entries into the stores, runs initEngine and checks what was restored.
@@ -87,35 +89,43 @@ void TestEngineStartup::startUp_data() {
     QTest::newRow("first start") << QVariantMap{} << QVariantMap{} << false << QString() << "DXB" << QString()
                                  << true << "AOCC";
     QTest::newRow("empty token") << QVariantMap{{kUser, kUserJson}, {kAirport, kAirportJson}}
-                                 << QVariantMap{{kToken, QString()}} << false << QString() << "DXB" << QString()
-                                 << true << "AOCC";
+                                 << QVariantMap{{kToken, QString()}} << false << QString() << "DXB"
+                                 << QString() << true << "AOCC";
     QTest::newRow("token and user, no airport")
-        << QVariantMap{{kUser, kUserJson}} << QVariantMap{{kToken, QStringLiteral("tok-1")}} << true << "tok-1"
+        << QVariantMap{{kUser, kUserJson}} << QVariantMap{{kToken, QStringLiteral("tok-1")}} << true
+        << "tok-1"
         << "DXB" << QString() << true << "AOCC";
-    QTest::newRow("full session") << QVariantMap{{kUser, kUserJson}, {kAirport, kAirportJson}, {kStartup, "RMS"}}
-                                  << QVariantMap{{kToken, QStringLiteral("tok-2")}} << true << "tok-2" << "JFK"
-                                  << QString() << true << "RMS";
-    QTest::newRow("token without user") << QVariantMap{{kAirport, kAirportJson}}
-                                        << QVariantMap{{kToken, QStringLiteral("tok-3")}} << false << QString()
-                                        << "DXB" << QString() << true << "AOCC";
+    QTest::newRow("full session") << QVariantMap{{kUser, kUserJson},
+                                                 {kAirport, kAirportJson},
+                                                 {kStartup, "RMS"}}
+                                  << QVariantMap{{kToken, QStringLiteral("tok-2")}} << true << "tok-2"
+                                  << "JFK" << QString() << true << "RMS";
+    QTest::newRow("token without user")
+        << QVariantMap{{kAirport, kAirportJson}} << QVariantMap{{kToken, QStringLiteral("tok-3")}} << false
+        << QString() << "DXB" << QString() << true << "AOCC";
     QTest::newRow("auto sign-in off")
         << QVariantMap{{kAutoLogin, false}, {kUser, kUserJson}, {kAirport, kAirportJson}}
         << QVariantMap{{kToken, QStringLiteral("tok-4")}} << false << QString() << "DXB" << QString() << false
         << "AOCC";
     // The token is taken before the user is read, so it stays replaced.
     QTest::newRow("user not JSON") << QVariantMap{{kUser, QStringLiteral("{not json")}}
-                                   << QVariantMap{{kToken, QStringLiteral("tok-5")}} << false << "tok-5" << "DXB"
+                                   << QVariantMap{{kToken, QStringLiteral("tok-5")}} << false << "tok-5"
+                                   << "DXB"
                                    << "initEngine error: " << true << "AOCC";
     QTest::newRow("user with a wrongly typed field")
         << QVariantMap{{kUser, QStringLiteral(R"({"username":5})")}}
-        << QVariantMap{{kToken, QStringLiteral("tok-6")}} << false << "tok-6" << "DXB" << "initEngine error: "
-        << true << "AOCC";
+        << QVariantMap{{kToken, QStringLiteral("tok-6")}} << false << "tok-6"
+        << "DXB"
+        << "initEngine error: " << true << "AOCC";
     QTest::newRow("user JSON that is an array")
-        << QVariantMap{{kUser, QStringLiteral("[1,2]")}} << QVariantMap{{kToken, QStringLiteral("tok-7")}} << false
-        << "tok-7" << "DXB" << "initEngine error: " << true << "AOCC";
+        << QVariantMap{{kUser, QStringLiteral("[1,2]")}} << QVariantMap{{kToken, QStringLiteral("tok-7")}}
+        << false << "tok-7"
+        << "DXB"
+        << "initEngine error: " << true << "AOCC";
     // A broken airport leaves the user signed in on the default airport, without a load.
     QTest::newRow("airport not JSON") << QVariantMap{{kUser, kUserJson}, {kAirport, QStringLiteral("<xml/>")}}
-                                      << QVariantMap{{kToken, QStringLiteral("tok-8")}} << true << "tok-8" << "DXB"
+                                      << QVariantMap{{kToken, QStringLiteral("tok-8")}} << true << "tok-8"
+                                      << "DXB"
                                       << "initEngine error: " << true << "AOCC";
     QTest::newRow("flag stored as text")
         << QVariantMap{{kAutoLogin, QStringLiteral("yes")}} << QVariantMap{} << false << QString() << "DXB"
@@ -222,10 +232,47 @@ void TestEngineStartup::tokenInPlainStoreMovesToProtectedStorage() {
     }
 }
 
+// A locked keychain asks the user for its password at every read: start-up reads it only
+// when the plain store holds a saved user or a token to move over. The store here fails
+// every call, as a locked keychain whose prompt is refused does.
+void TestEngineStartup::protectedStorageAskedOnlyWhenASessionMayBeSaved_data() {
+    QTest::addColumn<QVariantMap>("preferences");
+    QTest::addColumn<int>("reads");
+
+    QTest::newRow("first start") << QVariantMap{} << 0;
+    QTest::newRow("airport and startup screen only")
+        << QVariantMap{{kAirport, kAirportJson}, {kStartup, QStringLiteral("RMS")}} << 0;
+    QTest::newRow("auto sign-in off, user saved")
+        << QVariantMap{{kAutoLogin, false}, {kUser, kUserJson}, {kAirport, kAirportJson}} << 0;
+    QTest::newRow("user saved") << QVariantMap{{kUser, kUserJson}} << 1;
+    QTest::newRow("token left in the plain store") << QVariantMap{{kToken, QStringLiteral("legacy")}} << 1;
+}
+
+void TestEngineStartup::protectedStorageAskedOnlyWhenASessionMayBeSaved() {
+    QFETCH(QVariantMap, preferences);
+    QFETCH(int, reads);
+    auto test = makeTestEngine();
+    for (auto it = preferences.cbegin(); it != preferences.cend(); ++it)
+        test.preferences->values.insert(it.key(), it.value());
+    test.secrets->failing = true;
+    LogCapture log;
+
+    QCoro::waitFor(test.engine->initEngine());
+
+    QVERIFY(!test.engine->isLoading);
+    QVERIFY(!test.engine->currentUser);
+    QCOMPARE(test.secrets->reads, reads);
+    // Only a read that was needed can fail; one not made reports nothing.
+    QCOMPARE(log.linesStartingWith(QStringLiteral("initEngine error: ")).size(), reads);
+}
+
 void TestEngineStartup::logoutClearsSessionAfterNotifying() {
     auto test = makeTestEngine();
-    test.preferences->values = {{kUser, kUserJson}, {kAirport, kAirportJson}, {kToken, QStringLiteral("old")},
-                                {kAutoLogin, true}, {kStartup, QStringLiteral("RMS")}};
+    test.preferences->values = {{kUser, kUserJson},
+                                {kAirport, kAirportJson},
+                                {kToken, QStringLiteral("old")},
+                                {kAutoLogin, true},
+                                {kStartup, QStringLiteral("RMS")}};
     test.secrets->values.insert(kToken, QStringLiteral("tok"));
     QelEngine& engine = *test.engine;
     engine.currentUser = UserProfile{1, "a", "a@b", "A", "SUPERADMIN"};
@@ -273,7 +320,8 @@ void TestEngineStartup::setAutoLogin() {
     QFETCH(bool, tokenKept);
     QFETCH(bool, userKept);
     auto test = makeTestEngine();
-    test.preferences->values = {{kUser, kUserJson}, {kAirport, kAirportJson}, {kToken, QStringLiteral("old")}};
+    test.preferences->values = {
+        {kUser, kUserJson}, {kAirport, kAirportJson}, {kToken, QStringLiteral("old")}};
     test.secrets->values.insert(kToken, QStringLiteral("tok"));
     QSignalSpy notifications(test.engine.get(), &QelEngine::changed);
 
@@ -325,7 +373,10 @@ void TestEngineStartup::disposeReleasesListenersAndStopsTimer() {
     auto test = makeTestEngine();
     int calls = 0;
     QList<int> order;
-    test.engine->addListener(this, [&] { order.append(1); ++calls; });
+    test.engine->addListener(this, [&] {
+        order.append(1);
+        ++calls;
+    });
     test.engine->addListener(this, [&] { order.append(2); });
     test.engine->enterDemoMode();
     QCOMPARE(order, (QList<int>{1, 2}));

@@ -2,11 +2,14 @@
 // into PNG files, so that anyone can look at them after a change (scripts/screenshots runs it).
 //
 //   QT_QPA_PLATFORM=offscreen qel_screenshots <output folder>
+//   qel_screenshots --look <output folder>   the tour of look_tour.cpp (run it under
+//                                            xvfb-run -a with QT_QPA_PLATFORM=xcb)
 //
 // The application runs as it does for the user (root, theme, demonstration data) on
 // in-memory stores, a fixed clock and a backend address that refuses connections, so the
 // pictures are the same on every run.
 
+#include "look_tour.h"
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
@@ -234,7 +237,9 @@ bool shootFids(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QStringList arguments = application.arguments().mid(1);
+    const bool look = arguments.removeAll(QStringLiteral("--look")) > 0;
+    const QString folder = arguments.isEmpty() ? QStringLiteral("screenshots") : arguments.first();
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
         return 1;
@@ -248,6 +253,8 @@ int main(int argc, char* argv[]) {
     services.backendUrl = QStringLiteral("http://127.0.0.1:1/backend/api");
     const QDateTime fixedNow = QDateTime(QDate(2025, 3, 14), QTime(9, 41, 27), Qt::UTC);
     services.clock = [fixedNow] { return fixedNow; };
+    if (look)
+        return tools::runLookTour(folder, std::move(services));
 
     CorvaneQelApp root(std::move(services));
     root.resize(1280, 720);

@@ -14,6 +14,7 @@
 #include "widgets/reading_direction.h"
 #include "widgets/text.h"
 #include "widgets/tile_grid_layout.h"
+#include "widgets/wrap_label.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -49,6 +50,18 @@ QLabel* makeText(const QString& text, int pixelSize, bool bold, QRgb color, QWid
     setLabelFont(label, pixelSize, bold);
     setLabelColor(label, color);
     alignToReadingDirection(label);
+    return label;
+}
+
+// A label for text that comes from users or the backend (names, places, titles): it wraps
+// anywhere rather than widen the page, and with `maximumLines` it is cut after that many
+// lines, the whole text then in its tool tip.
+WrapLabel* makeDataText(int pixelSize, bool bold, QRgb color, int maximumLines = 0,
+                        QWidget* parent = nullptr) {
+    auto* label = new WrapLabel(QString(), parent);
+    setLabelFont(label, pixelSize, bold);
+    setLabelColor(label, color);
+    label->setMaximumLineCount(maximumLines);
     return label;
 }
 
@@ -190,11 +203,13 @@ QWidget* AoccView::_buildAirportCard() {
     hub.text = QStringLiteral("REGISTERED HUB");
     hub.color = QColor::fromRgba(AppTheme::kGreen);
     hub.style = BadgeStyle::TintedOutlined;
-    nameRow->addWidget(new Badge(hub, card), 0, Qt::AlignVCenter);
+    auto* hubBadge = new Badge(hub, card);
+    hubBadge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // the name gives way, not the badge
+    nameRow->addWidget(hubBadge, 0, Qt::AlignVCenter);
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
 
-    _airportPlace = makeText(QString(), 13, false, AppTheme::kLabel, card);
+    _airportPlace = makeDataText(13, false, AppTheme::kLabel, 1, card);
     _airportPlace->setObjectName(QStringLiteral("airportPlace"));
     texts->addWidget(_airportPlace);
 
@@ -202,10 +217,9 @@ QWidget* AoccView::_buildAirportCard() {
     codesRow->setSpacing(6);
     codesRow->addWidget(
         new IconLabel(QStringLiteral("shield"), 16, QColor::fromRgba(AppTheme::kLabel), card));
-    _airportCodes = makeText(QString(), 13, false, AppTheme::kLabel, card);
+    _airportCodes = makeDataText(13, false, AppTheme::kLabel, 1, card);
     _airportCodes->setObjectName(QStringLiteral("airportCodes"));
-    codesRow->addWidget(_airportCodes);
-    codesRow->addStretch(1);
+    codesRow->addWidget(_airportCodes, 1);
     texts->addLayout(codesRow);
 
     row->addLayout(texts, 1);
@@ -338,6 +352,7 @@ QWidget* AoccView::_buildIncidentsPanel() {
     titleRow->addWidget(_incidentsTitle, 1);
     _incidentCount = new Badge(QString(), QColor::fromRgba(AppTheme::kRed), BadgeStyle::TintedOutlined, card);
     _incidentCount->setObjectName(QStringLiteral("incidentCountBadge"));
+    _incidentCount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(_incidentCount, 0, Qt::AlignVCenter);
     card->contentLayout()->addLayout(titleRow);
 
@@ -394,17 +409,21 @@ AoccView::IncidentRow AoccView::_buildIncidentRow() {
     row.id->setObjectName(QStringLiteral("incidentId"));
     row.id->setFont(AppTheme::monospaceFont(12));
     firstLine->addWidget(row.id);
-    row.location = makeText(QString(), 12, false, AppTheme::kLabel, row.widget);
+    // The bullet is a label of its own, so that it stays between id and location when the
+    // screen runs right to left. The location stays on the id's line, cut when too long;
+    // title and description wrap.
+    auto* bullet = makeText(kBullet, 12, false, AppTheme::kLabel, row.widget);
+    bullet->setObjectName(QStringLiteral("incidentLocationBullet"));
+    firstLine->addWidget(bullet);
+    row.location = makeDataText(12, false, AppTheme::kLabel, 1, row.widget);
     row.location->setObjectName(QStringLiteral("incidentLocation"));
     firstLine->addWidget(row.location, 1);
     texts->addLayout(firstLine);
-    row.title = makeText(QString(), 14, true, AppTheme::kText, row.widget);
+    row.title = makeDataText(14, true, AppTheme::kText, 0, row.widget);
     row.title->setObjectName(QStringLiteral("incidentTitle"));
-    row.title->setWordWrap(true);
     texts->addWidget(row.title);
-    row.description = makeText(QString(), 13, false, AppTheme::kLabel, row.widget);
+    row.description = makeDataText(13, false, AppTheme::kLabel, 0, row.widget);
     row.description->setObjectName(QStringLiteral("incidentDescription"));
-    row.description->setWordWrap(true);
     texts->addWidget(row.description);
     content->addLayout(texts, 1);
     column->addLayout(content);
@@ -545,9 +564,11 @@ void AoccView::_refreshIncidents() {
         if (row.severity->color() != severityColor(incident.severity))
             row.severity->setColor(severityColor(incident.severity));
         row.id->setText(incident.id);
-        row.location->setText(kBullet + QLatin1Char(' ') + incident.location);
+        row.location->setText(incident.location);
         row.title->setText(incident.title);
         row.description->setText(incident.description);
+        // No description, no line: an empty label would leave a gap under the title.
+        row.description->setVisible(!incident.description.isEmpty());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/formatters.h"
 #include "widgets/material_icon.h"
 #include "widgets/reading_direction.h"
+#include "widgets/screen_header.h"
 #include "widgets/segmented_selector.h"
 #include "widgets/text.h"
 
@@ -109,24 +110,16 @@ AodbView::AodbView(QelEngine& engine, QWidget* parent)
     page->setContentsMargins(24, 24, 24, 24);
     page->setSpacing(20);
 
-    // Header: title and airport on the start side, the scheduling button on the end side.
-    auto* header = new QHBoxLayout;
-    header->setSpacing(16);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    _title = makeLabel({}, TextRole::Title, this);
-    _title->setObjectName(QStringLiteral("screenTitle"));
-    _subtitle = makeLabel({}, TextRole::Subtitle, this);
-    _subtitle->setObjectName(QStringLiteral("screenSubtitle"));
-    alignToReadingDirection(_title);
-    alignToReadingDirection(_subtitle);
-    titles->addWidget(_title);
-    titles->addWidget(_subtitle);
-    header->addLayout(titles, 1);
+    // Header: title and airport on the start side, the scheduling button on the end side
+    // (under them when both do not fit). The airport's name comes from the backend: the
+    // header's texts wrap, whatever their length.
+    auto* header = new ScreenHeader(this);
+    _title = header->titleLabel();
+    _subtitle = header->subtitleLabel();
     _newFlight = makeButton({}, ButtonVariant::Filled, ButtonTone::Primary, QStringLiteral("add"), this);
     _newFlight->setObjectName(QStringLiteral("newFlightButton"));
-    header->addWidget(_newFlight, 0, Qt::AlignVCenter);
-    page->addLayout(header);
+    header->addAction(_newFlight);
+    page->addWidget(header);
 
     // Filter card: movement type and search.
     auto* filterCard = new Card(this);

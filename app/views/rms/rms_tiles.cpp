@@ -5,7 +5,7 @@
 #include "widgets/buttons.h"
 #include "widgets/elided_label.h"
 #include "widgets/material_icon.h"
-#include "widgets/reading_direction.h"
+#include "widgets/wrap_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -216,11 +216,10 @@ ResourceTile::ResourceTile(QWidget* parent) : Card(parent, 16) {
 QLabel* ResourceTile::lineLabel(qsizetype index) {
     while (_lines.size() <= index) {
         // Lines wrap rather than cut: a flight and its origin must stay readable in a
-        // narrow tile.
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        alignToReadingDirection(label);
+        // narrow tile. Two lines at most, so that the button keeps its place in the
+        // fixed-height tile; anything longer is cut and shown whole in the tool tip.
+        auto* label = new WrapLabel(QString(), this);
+        label->setMaximumLineCount(2);
         _lineLayout->addWidget(label);
         _lines.append(label);
     }

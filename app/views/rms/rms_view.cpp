@@ -6,8 +6,10 @@
 #include "views/rms/rms_tiles.h"
 #include "widgets/material_icon.h"
 #include "widgets/reading_direction.h"
+#include "widgets/tab_widget.h"
 #include "widgets/text.h"
 #include "widgets/tile_grid_layout.h"
+#include "widgets/wrap_label.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -43,14 +45,14 @@ RmsView::RmsView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent
     _title->setObjectName(QStringLiteral("rmsTitle"));
     alignToReadingDirection(_title);
     column->addWidget(_title);
-    _subtitle = makeLabel(QString(), TextRole::Subtitle, this);
+    // The airport's name comes from the backend: it wraps, whatever its length.
+    _subtitle = new WrapLabel(QString(), this);
+    setTextRole(_subtitle, TextRole::Subtitle);
     _subtitle->setObjectName(QStringLiteral("rmsSubtitle"));
-    alignToReadingDirection(_subtitle);
-    _subtitle->setWordWrap(true);
     column->addWidget(_subtitle);
     column->addSpacing(12);
 
-    _tabController = new QTabWidget(this);
+    _tabController = new TabWidget(this);
     _tabController->setObjectName(QStringLiteral("rmsTabs"));
     // A divider under the whole tab bar; the selected tab's indicator is drawn over it.
     _tabController->tabBar()->setDrawBase(false);

@@ -6,12 +6,14 @@
 #include "views/shell/shell_drawer.h"
 #include "views/shell/shell_sidebar.h"
 #include "views/shell/shell_top_bar.h"
+#include "widgets/layout_settle.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qel {
@@ -30,11 +32,15 @@ MainShell::MainShell(QelEngine& engine, QWidget* parent) : EngineView(engine, pa
     body->setSpacing(0);
     _sidebar = new ShellSidebar(ShellSidebar::Form::Desktop, this);
     body->addWidget(_sidebar); // at the leading edge: mirrored for right-to-left
-    _content = new QWidget(this);
+    // The content area gives the screen the width the window has. Should a screen ever need
+    // more, the area scrolls sideways: a screen never raises the window's minimum width, as
+    // the window's size is the user's.
+    _content = new QScrollArea(this);
     _content->setObjectName(QStringLiteral("shellContent"));
-    auto* contentLayout = new QVBoxLayout(_content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(0);
+    _content->setProperty("page", true);
+    _content->setFrameShape(QFrame::NoFrame);
+    _content->setWidgetResizable(true);
+    _content->viewport()->setAutoFillBackground(false);
     body->addWidget(_content, 1);
     column->addLayout(body, 1);
 
@@ -54,6 +60,12 @@ MainShell::MainShell(QelEngine& engine, QWidget* parent) : EngineView(engine, pa
     connect(_drawer->sidebar(), &ShellSidebar::entrySelected, this, [this](int index) {
         selectIndex(index);
         closeDrawer();
+    });
+    // The clocks run on the engine's clock; the drawer's moves with the top bar's while open.
+    _topBar->setClock([this] { return this->engine().now(); });
+    connect(_topBar, &ShellTopBar::clockTicked, this, [this](const QDateTime& now) {
+        if (_drawer->isOpen())
+            _drawer->sidebar()->showTime(now);
     });
 
     // A new shell opens on the default startup screen when the role may see it.
@@ -105,10 +117,12 @@ bool MainShell::_syncScreen() {
     if (_screen && _screenIndex == _selectedIndex)
         return false;
     delete _screen.data(); // its filters, selections and timers go with it
-    _screen = createScreen(_selectedIndex, engine(), _content);
+    // Born in the area, so it starts in the shell's reading direction.
+    _screen = createScreen(_selectedIndex, engine(), _content->viewport());
     _screenIndex = _selectedIndex;
-    _content->layout()->addWidget(_screen);
-    _screen->show();
+    _content->setWidget(_screen); // sized to the area and shown
+    // The new screen's own layout steps (pages, rewrapped headers) before its first paint.
+    settlePendingLayouts();
     return true;
 }
 
@@ -125,7 +139,7 @@ void MainShell::_refreshBars() {
     top.languageCode = e.languageCode;
     top.iataCode = e.airport.iataCode;
     top.city = e.airport.city;
-    top.now = e.now(); // the clock advances only when the shell refreshes
+    top.now = e.now(); // and at every second, from the top bar's own timer
     top.simulationActive = e.isSimulationActive;
     top.hasUser = e.currentUser.has_value();
     if (e.currentUser)

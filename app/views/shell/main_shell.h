@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QString>
 
+class QScrollArea;
+
 namespace qel {
 
 class ShellDrawer;
@@ -50,6 +52,9 @@ public:
     ShellTopBar* topBar() const { return _topBar; }
     ShellSidebar* sidebar() const { return _sidebar; }
     ShellDrawer* drawer() const { return _drawer; }
+    // The scrolling area that holds the screen (it scrolls only when a screen is wider than
+    // the window allows).
+    QScrollArea* contentArea() const { return _content; }
 
     // The user's choice of screen, as from a sidebar entry.
     void selectIndex(int index);
@@ -84,7 +89,7 @@ private:
     ShellTopBar* _topBar = nullptr;
     ShellSidebar* _sidebar = nullptr;
     ShellDrawer* _drawer = nullptr;
-    QWidget* _content = nullptr;
+    QScrollArea* _content = nullptr;
     QPointer<EngineView> _screen;
     int _screenIndex = -1;
 };

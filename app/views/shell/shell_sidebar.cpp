@@ -6,8 +6,10 @@
 #include "widgets/elided_label.h"
 #include "widgets/formatters.h"
 #include "widgets/material_icon.h"
+#include "widgets/reading_direction.h"
 #include "widgets/rounded_panel.h"
 #include "widgets/text.h"
+#include "widgets/wrap_label.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +54,11 @@ constexpr int kItemPadding = 14;
 constexpr int kItemGap = 12;
 constexpr int kColumnMargin = 12;
 
+QPalette textPalette(QPalette palette, QRgb color) {
+    palette.setColor(QPalette::WindowText, rgba(color));
+    return palette;
+}
+
 } // namespace
 
 QString navLabel(int index, const QString& languageCode) {
@@ -75,6 +83,7 @@ void ShellNavItem::setSelected(bool selected) {
     if (selected == _selected)
         return;
     _selected = selected;
+    layOutLabel(); // the selected label is bold, hence wider
     update();
 }
 
@@ -83,6 +92,64 @@ void ShellNavItem::setLabel(const QString& label) {
         return;
     setText(label);
     setAccessibleName(label);
+    layOutLabel();
+}
+
+QStringList ShellNavItem::labelLines(const QString& label, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    if (width <= 0 || metrics.horizontalAdvance(label) <= width)
+        return {label};
+    // A hyphen inside a word ("A-CDM") is no place to break: it becomes a non-breaking one.
+    QString text = label;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('-') && text.at(i - 1).isLetterOrNumber() &&
+            text.at(i + 1).isLetterOrNumber())
+            text[i] = QChar(0x2011);
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const QString head = text.left(first.textLength()).trimmed();
+    const QString tail = text.mid(first.textLength()).trimmed();
+    if (metrics.horizontalAdvance(tail) <= width)
+        return {head, tail};
+    // Too long for two lines: cut the second in its middle, so the label's end stays.
+    return {head, metrics.elidedText(tail, Qt::ElideMiddle, width)};
+}
+
+QRect ShellNavItem::textRect() const {
+    const QRect row = rect().adjusted(kColumnMargin, kItemInsetY, -kColumnMargin, -kItemInsetY);
+    const QRect inner = row.adjusted(kItemPadding, 0, -kItemPadding, 0);
+    return QStyle::alignedRect(layoutDirection(), Qt::AlignTrailing | Qt::AlignVCenter,
+                               QSize(qMax(0, inner.width() - kItemIconSize - kItemGap), inner.height()),
+                               inner);
+}
+
+QFont ShellNavItem::labelFont() const {
+    return pixelFont(font(), 14, _selected);
+}
+
+void ShellNavItem::layOutLabel() {
+    _lines = labelLines(text(), labelFont(), textRect().width());
+    const QString tip = _lines.size() == 1 && _lines.first() == text() ? QString() : text();
+    if (tip != toolTip())
+        setToolTip(tip);
+}
+
+void ShellNavItem::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    layOutLabel();
+}
+
+void ShellNavItem::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        layOutLabel();
 }
 
 QSize ShellNavItem::sizeHint() const {
@@ -133,17 +200,18 @@ void ShellNavItem::paintEvent(QPaintEvent*) {
     paintMaterialIcon(painter, iconRect, _icon, kItemIconSize, _selected ? primary : rgba(AppTheme::kSlate),
                       _selected ? IconStyle::Filled : IconStyle::Outlined);
 
-    const QRect textRect =
-        QStyle::alignedRect(layoutDirection(), Qt::AlignTrailing | Qt::AlignVCenter,
-                            QSize(qMax(0, inner.width() - kItemIconSize - kItemGap), inner.height()), inner);
-    const QFont font = pixelFont(this->font(), 14, _selected);
+    const QFont font = labelFont();
     painter.setFont(font);
     painter.setPen(_selected ? rgba(AppTheme::kText) : rgba(AppTheme::kSlate));
-    const QString label = QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width());
-    painter.drawText(
-        textRect,
-        static_cast<int>(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter)),
-        label);
+    const int alignment = static_cast<int>(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading)) |
+                          Qt::AlignVCenter | Qt::TextSingleLine;
+    const QRect area = textRect();
+    const int lineHeight = QFontMetrics(font).lineSpacing();
+    int y = area.top() + (area.height() - lineHeight * static_cast<int>(_lines.size())) / 2;
+    for (const QString& line : std::as_const(_lines)) {
+        painter.drawText(QRect(area.left(), y, area.width(), lineHeight), alignment, line);
+        y += lineHeight;
+    }
 }
 
 // ---- ShellSidebar -------------------------------------------------------------------------------
@@ -200,12 +268,22 @@ void ShellSidebar::_buildDrawerHeader(QVBoxLayout* column) {
     brand->addWidget(new BrandLogo(40, header));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    _title = makePlainLabel({}, 16, true, AppTheme::kText, header);
+    // The brand texts wrap (at most two lines, then cut) instead of making the panel's
+    // content wider than the panel: translations differ in length.
+    _title = new WrapLabel({}, header);
+    _title->setFont(pixelFont(_title->font(), 16, true));
+    _title->setPalette(textPalette(_title->palette(), AppTheme::kText));
+    _title->setMaximumLineCount(2);
     _title->setObjectName(QStringLiteral("drawerTitle"));
-    _subtitle = makePlainLabel({}, 12, false, AppTheme::kSlate, header);
+    _subtitle = new WrapLabel({}, header);
+    _subtitle->setFont(pixelFont(_subtitle->font(), 12, false));
+    _subtitle->setPalette(textPalette(_subtitle->palette(), AppTheme::kSlate));
+    _subtitle->setMaximumLineCount(1);
     _subtitle->setObjectName(QStringLiteral("drawerSubtitle"));
     titles->addWidget(_title);
     titles->addWidget(_subtitle);
+    titles->addStretch(1);
+    titles->insertStretch(0, 1);
     brand->addLayout(titles, 1);
     layout->addLayout(brand);
 
@@ -260,6 +338,7 @@ void ShellSidebar::_addSection(QVBoxLayout* column, const QString& caption, int 
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(font);
     label->setContentsMargins(20, 14, 20, 6);
+    alignToReadingDirection(label); // English captions stand at the start of a right-to-left sidebar too
     _captions.append(label);
     column->addWidget(label);
     for (int index = first; index <= last; ++index) {
@@ -319,11 +398,17 @@ void ShellSidebar::refresh(const SidebarState& state) {
     if (_form == Form::Drawer) {
         _title->setText(AppLocalizations::t(QStringLiteral("app_title"), state.languageCode));
         _subtitle->setText(AppLocalizations::t(QStringLiteral("app_subtitle"), state.languageCode));
-        _localClock->setText(QStringLiteral("LOC ") + formatTimeWithSeconds(state.now));
-        _utcClock->setText(QStringLiteral("UTC ") + formatTimeUtc(state.now));
     }
+    showTime(state.now);
     _hubCodes->setText(state.iataCode + QStringLiteral(" / ") + state.icaoCode);
     _hubName->setText(state.airportName);
+}
+
+void ShellSidebar::showTime(const QDateTime& now) {
+    if (_form != Form::Drawer)
+        return;
+    _localClock->setText(QStringLiteral("LOC ") + formatTimeWithSeconds(now));
+    _utcClock->setText(QStringLiteral("UTC ") + formatTimeUtc(now));
 }
 
 void ShellSidebar::paintEvent(QPaintEvent*) {

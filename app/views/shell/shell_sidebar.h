@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -19,6 +20,7 @@ class QVBoxLayout;
 namespace qel {
 
 class ElidedLabel;
+class WrapLabel;
 
 // One sidebar entry: an icon and a label. The selected entry has a light primary fill, a
 // thin primary border, the filled icon in the primary colour and a bold dark label; the
@@ -38,17 +40,33 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The label as drawn at the current width: one line when it fits, otherwise two, and only
+    // then cut, in its middle, so that both ends stay (the module's abbreviation stands at the
+    // start or the end of the label, depending on the language). A label not shown whole on
+    // one line is the entry's tool tip.
+    QStringList displayedLines() const { return _lines; }
+
+    // The lines of `label` drawn with `font` in `width` pixels, by the rule above.
+    static QStringList labelLines(const QString& label, const QFont& font, int width);
+
 protected:
     bool hitButton(const QPoint& position) const override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    QRect textRect() const;
+    QFont labelFont() const;
+    void layOutLabel();
+
     int _index;
     QString _icon;
     bool _selected = false;
     bool _hovered = false;
+    QStringList _lines;
 };
 
 // What the sidebar shows; the shell fills it from the engine at each refresh.
@@ -75,6 +93,8 @@ public:
 
     Form form() const { return _form; }
     void refresh(const SidebarState& state);
+    // The drawer's clock texts for `now` (nothing in the desktop form).
+    void showTime(const QDateTime& now);
 
     ShellNavItem* navItem(int index) const { return _items.at(index); }
     QList<QLabel*> sectionCaptions() const { return _captions; }
@@ -101,8 +121,8 @@ private:
     QList<ShellNavItem*> _items;
     QList<QLabel*> _captions;
     QAbstractButton* _hideLink = nullptr;
-    QLabel* _title = nullptr;
-    QLabel* _subtitle = nullptr;
+    WrapLabel* _title = nullptr;
+    WrapLabel* _subtitle = nullptr;
     QLabel* _localClock = nullptr;
     QLabel* _utcClock = nullptr;
     QLabel* _hubCodes = nullptr;

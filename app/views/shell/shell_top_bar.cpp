@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -158,6 +159,7 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
     pro.pixelSize = 9;
     _proBadge = new Badge(pro, this);
     _proBadge->setObjectName(QStringLiteral("proBadge"));
+    _proBadge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(_proBadge);
     titleRow->addStretch();
     titles->addLayout(titleRow);
@@ -187,16 +189,25 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
     _localClock = makePlainLabel(QString(), 13, true, AppTheme::kText, _clockBox);
     _localClock->setObjectName(QStringLiteral("localClock"));
     clock->addWidget(_localClock);
+    _clockSeparator = makePlainLabel(QStringLiteral("\u2022"), 12, false, AppTheme::kSlate, _clockBox);
+    _clockSeparator->setObjectName(QStringLiteral("clockSeparator"));
+    clock->addWidget(_clockSeparator);
     _utcClock = makePlainLabel(QString(), 12, false, AppTheme::kSlate, _clockBox);
     _utcClock->setObjectName(QStringLiteral("utcClock"));
     clock->addWidget(_utcClock);
     row->addWidget(_clockBox);
+    _clockTimer = new QTimer(this);
+    _clockTimer->setObjectName(QStringLiteral("clockTimer"));
+    _clockTimer->setSingleShot(true);
+    _clockTimer->setTimerType(Qt::PreciseTimer);
+    connect(_clockTimer, &QTimer::timeout, this, &ShellTopBar::tickClock);
     BadgeSpec mode;
     mode.dot = true;
     mode.style = BadgeStyle::TintedOutlined;
     mode.pixelSize = 10;
     _modeBadge = new Badge(mode, this);
     _modeBadge->setObjectName(QStringLiteral("modeBadge"));
+    _modeBadge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // the chip and the name give way first
     row->addWidget(_modeBadge);
 
     // 6. Language picker: the supported languages by their own names, no underline.
@@ -205,11 +216,7 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
     for (const AppLanguage& language : AppLocalizations::supportedLanguages())
         _languagePicker->addItem(language.nativeName, language.code);
     _languagePicker->setCursor(Qt::PointingHandCursor);
-    _languagePicker->setStyleSheet(
-        QStringLiteral("QComboBox { background: transparent; border: none;"
-                       " padding: 6px 4px 6px 8px; font-weight: 600; }"
-                       "QComboBox:hover { background: %1; border-radius: 8px; }")
-            .arg(AppTheme::withOpacity(rgba(AppTheme::kPrimary), 0.08).name(QColor::HexArgb)));
+    _languagePicker->setProperty("flat", true); // borderless, from the theme's style sheet
     connect(_languagePicker, &QComboBox::activated, this, [this](int index) {
         const QString code = _languagePicker->itemData(index).toString();
         if (!code.isEmpty())
@@ -276,8 +283,7 @@ void ShellTopBar::refresh(const TopBarState& state) {
     _subtitle->setText(AppLocalizations::t(QStringLiteral("app_subtitle"), state.languageCode));
     _airportChip->setLabel(state.iataCode + QStringLiteral(" • ") + state.city);
 
-    _localClock->setText(QStringLiteral("LOC ") + formatTimeWithSeconds(state.now));
-    _utcClock->setText(QStringLiteral("• UTC ") + formatTimeUtc(state.now));
+    showTime(state.now);
     _modeBadge->setText(state.simulationActive ? QStringLiteral("SIM LIVE") : QStringLiteral("CLOUD API"));
     _modeBadge->setColor(rgba(state.simulationActive ? AppTheme::kGreen : AppTheme::kBlue));
 
@@ -322,6 +328,44 @@ void ShellTopBar::setLayoutClass(bool narrow, bool compact, bool sidebarHidden) 
     setVisibleIfChanged(_clockBox, !narrow);
     setVisibleIfChanged(_modeBadge, !narrow);
     setVisibleIfChanged(_userDetails, _hasUser && !compact);
+}
+
+void ShellTopBar::showTime(const QDateTime& now) {
+    _localClock->setText(QStringLiteral("LOC ") + formatTimeWithSeconds(now));
+    _utcClock->setText(QStringLiteral("UTC ") + formatTimeUtc(now));
+}
+
+void ShellTopBar::setClock(std::function<QDateTime()> clock) {
+    _clock = std::move(clock);
+    if (isVisible())
+        tickClock();
+}
+
+void ShellTopBar::tickClock() {
+    if (!_clock)
+        return;
+    const QDateTime now = _clock();
+    showTime(now);
+    emit clockTicked(now);
+    if (isVisible())
+        scheduleClockTick(now);
+}
+
+// The next tick comes just after the next whole second, so the seconds change in step with
+// the clock and none is skipped or shown twice.
+void ShellTopBar::scheduleClockTick(const QDateTime& now) {
+    const int msec = now.isValid() ? now.time().msec() : 0;
+    _clockTimer->start(1000 - msec + 5);
+}
+
+void ShellTopBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    tickClock();
+}
+
+void ShellTopBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    _clockTimer->stop();
 }
 
 void ShellTopBar::paintEvent(QPaintEvent*) {

@@ -10,9 +10,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace qel {
@@ -80,6 +83,14 @@ public:
     // The breakpoints: which controls show and the brand's text size.
     void setLayoutClass(bool narrow, bool compact, bool sidebarHidden);
 
+    // The clock's time source (the engine's clock). While the bar is shown, the clock texts
+    // are rewritten at every whole second from it, and nothing else is touched; a clock that
+    // waits for the next engine notification shows a wrong time.
+    void setClock(std::function<QDateTime()> clock);
+    // Rewrites the clock texts from the clock now (what each timer tick does).
+    void tickClock();
+    QTimer* clockTimer() const { return _clockTimer; } // test seam: invoke its timeout
+
     // The avatar letter for a full name: its first character in upper case, "U" when empty.
     static QString avatarLetter(const QString& fullName);
 
@@ -91,6 +102,9 @@ public:
     ShellChipButton* airportChip() const { return _airportChip; }
     QWidget* clockBox() const { return _clockBox; }
     QLabel* localClockLabel() const { return _localClock; }
+    // The "•" between the two times: a label of its own, so that it stays between them
+    // when the bar runs right to left.
+    QLabel* clockSeparator() const { return _clockSeparator; }
     QLabel* utcClockLabel() const { return _utcClock; }
     Badge* modeBadge() const { return _modeBadge; }
     QComboBox* languagePicker() const { return _languagePicker; }
@@ -103,6 +117,8 @@ public:
     QToolButton* signOutButton() const { return _signOut; }
 
 signals:
+    // After each clock tick, with the time shown.
+    void clockTicked(const QDateTime& now);
     void drawerRequested();
     void sidebarToggleRequested();
     void airportChipClicked();
@@ -112,8 +128,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void showTime(const QDateTime& now);
+    void scheduleClockTick(const QDateTime& now);
+
     QToolButton* _drawerButton;
     QToolButton* _sidebarToggle;
     QLabel* _title;
@@ -122,7 +143,10 @@ private:
     ShellChipButton* _airportChip;
     QWidget* _clockBox;
     QLabel* _localClock;
+    QLabel* _clockSeparator;
     QLabel* _utcClock;
+    QTimer* _clockTimer;
+    std::function<QDateTime()> _clock;
     Badge* _modeBadge;
     QComboBox* _languagePicker;
     QPushButton* _exitDemo;

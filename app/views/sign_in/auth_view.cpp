@@ -129,7 +129,9 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     // rather than alignment flags centre it, so that wrapped texts get their full height.
     auto* page = new QWidget(scroll);
     auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(24, 20, 24, 20);
+    // The vertical rhythm is tight enough for the sign-in form to fit a 1280 x 720 window
+    // without scrolling; the longer registration form scrolls.
+    pageColumn->setContentsMargins(24, 12, 24, 12);
     pageColumn->setSpacing(0);
     pageColumn->addStretch(1);
     auto* centred = new QHBoxLayout;
@@ -147,8 +149,8 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     column->setSpacing(0);
 
     // 1. Brand header.
-    column->addWidget(new BrandLogo(56, form), 0, Qt::AlignHCenter);
-    column->addSpacing(12);
+    column->addWidget(new BrandLogo(48, form), 0, Qt::AlignHCenter);
+    column->addSpacing(8);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addStretch();
@@ -162,21 +164,22 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     pro.pixelSize = 11;
     auto* proBadge = new Badge(pro, form);
     proBadge->setObjectName(QStringLiteral("authProBadge"));
+    proBadge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(proBadge);
     titleRow->addStretch();
     column->addLayout(titleRow);
-    column->addSpacing(4);
+    column->addSpacing(2);
     _subtitle = makePlainLabel({}, 14, false, AppTheme::kSlate, form);
     _subtitle->setObjectName(QStringLiteral("authSubtitle"));
     _subtitle->setAlignment(Qt::AlignCenter);
     column->addWidget(_subtitle);
-    column->addSpacing(20);
+    column->addSpacing(14);
 
     // 2. The card with the form.
-    auto* card = new Card(form, 24);
+    auto* card = new Card(form, 20);
     card->setObjectName(QStringLiteral("authCard"));
     QVBoxLayout* body = card->contentLayout();
-    body->setSpacing(14);
+    body->setSpacing(12);
     column->addWidget(card);
 
     // 2.1 Mode switch.
@@ -215,7 +218,7 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     _registrationFields->setObjectName(QStringLiteral("registrationFields"));
     auto* registration = new QVBoxLayout(_registrationFields);
     registration->setContentsMargins(0, 0, 0, 0);
-    registration->setSpacing(16);
+    registration->setSpacing(12);
     const Field iata = makeField(QStringLiteral("IATA Code (e.g. DXB, JFK)"), QStringLiteral("iataField"),
                                  build::kPrefillIata, _registrationFields);
     const Field icao = makeField(QStringLiteral("ICAO Code (e.g. KJFK)"), QStringLiteral("icaoField"),
@@ -275,7 +278,7 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     // 2.6 Submit, with a spinner in place of its text while a request runs.
     _submitButton = makeButton({}, ButtonVariant::Filled, ButtonTone::Primary, {}, card);
     _submitButton->setObjectName(QStringLiteral("submitButton"));
-    _submitButton->setMinimumHeight(48);
+    _submitButton->setMinimumHeight(44);
     _submitButton->setDefault(true);
     auto* spinnerLayout = new QHBoxLayout(_submitButton);
     spinnerLayout->setContentsMargins(0, 0, 0, 0);
@@ -303,7 +306,7 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
         makeButton(QStringLiteral("Explore Interactive Demo (Dubai DXB Telemetry)"), ButtonVariant::Outlined,
                    ButtonTone::Primary, QStringLiteral("play_arrow"), card);
     _demoButton->setObjectName(QStringLiteral("demoButton"));
-    _demoButton->setMinimumHeight(46);
+    _demoButton->setMinimumHeight(42);
     _demoButton->setAutoDefault(false);
     connect(_demoButton, &QPushButton::clicked, this, &AuthScreen::_enterDemo);
     body->addWidget(_demoButton);
