@@ -162,9 +162,12 @@ FidsKioskScreen* FidsView::kiosk() const {
     return _kiosk;
 }
 
+// Leaves the kiosk (restoring the window's state) and lets it delete itself later. Never
+// delete it here: this runs from hide events, while Qt walks a copy of the window's children,
+// and the kiosk is one of them.
 void FidsView::_closeKiosk() {
     if (_kiosk)
-        delete _kiosk.data(); // restores the window's state
+        _kiosk->exit();
 }
 
 void FidsView::hideEvent(QHideEvent* event) {
