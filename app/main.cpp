@@ -1,12 +1,34 @@
 #include "main.h"
 
 #include "root/corvane_qel_app.h"
+#include "services/client_config.h"
+#include "services/debug_log.h"
 #include "theme/app_theme.h"
 
 #include <QApplication>
 #include <QLocale>
 
 namespace qel {
+
+namespace {
+
+// The engine's services for the installed program: the default stores and clock, and the
+// backend this installation is configured for.
+EngineServices installedServices() {
+    const BackendChoice backend = chooseBackendUrl(installedBackendSources());
+    // A refused or misread setting is the administrator's to see, so it is a warning, not a
+    // line of the debug log that distributions switch off.
+    for (const QString& problem : backend.problems) {
+        qCWarning(lcQel).noquote() << problem;
+    }
+    debugLog(QStringLiteral("Backend: ") + (backend.url.isEmpty() ? QStringLiteral("none") : backend.url) +
+             QStringLiteral(" (from ") + backend.origin + QLatin1Char(')'));
+    EngineServices services;
+    services.backendUrl = backend.url;
+    return services;
+}
+
+} // namespace
 
 QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent) {
     // The name the platform sees for the application. Qt's own texts (dialog buttons,
@@ -17,7 +39,7 @@ QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         AppTheme::install(*application);
     }
-    return new CorvaneQelApp({}, parent);
+    return new CorvaneQelApp(installedServices(), parent);
 }
 
 } // namespace qel

@@ -1,6 +1,7 @@
 #include "services/qel_engine.h"
 
 #include "build_config.h"
+#include "services/backend_url.h"
 #include "services/debug_log.h"
 #include "services/keychain_secret_store.h"
 #include "services/settings_preferences_store.h"
@@ -13,10 +14,6 @@
 namespace qel {
 
 namespace {
-
-QString builtInBackendUrl() {
-    return QStringLiteral("https://") + QString::fromUtf8(build::kBackendHost) + QStringLiteral("/backend/api");
-}
 
 // Decodes a saved JSON text into an object; anything else is a failure of the saved entry.
 QJsonObject decodeSavedObject(const QString& key, const QString& text) {

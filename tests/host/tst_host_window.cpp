@@ -2,11 +2,13 @@
 // rendered at build time from the logo's vector source.
 
 #include "app_icon.h"
+#include "first_frame.h"
 #include "main_window.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -16,6 +18,19 @@ QImage iconImage(int side) {
         .toImage()
         .convertToFormat(QImage::Format_ARGB32);
 }
+
+// Content that counts how often it was painted.
+class PaintCounter : public QLabel {
+public:
+    PaintCounter() : QLabel(QStringLiteral("root")) {}
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+};
 
 QRgb pixelAt(const QImage& image, qreal x, qreal y) {
     return image.pixel(int(x * image.width()), int(y * image.height()));
@@ -44,6 +59,35 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(content->geometry(), window.rect());
+    }
+
+    // The start check's hook (QEL_EXIT_AFTER_FIRST_FRAME): called once, after the window is
+    // on screen and its content painted; never before it is shown, never again.
+    void firstFrameIsReportedOnceAfterItIsDrawn() {
+        halvern::MainWindow window;
+        auto* content = new PaintCounter;
+        window.setContent(content);
+        int calls = 0;
+        int paintsAtCall = 0;
+        bool exposedAtCall = false;
+        halvern::onFirstFrame(window, [&] {
+            ++calls;
+            paintsAtCall = content->paints;
+            exposedAtCall = window.windowHandle()->isExposed();
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 0);
+
+        window.show();
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(paintsAtCall > 0);
+        QVERIFY(exposedAtCall);
+
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 1);
     }
 
     void iconHasEveryWindowsSize() {

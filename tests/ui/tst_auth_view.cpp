@@ -8,10 +8,12 @@
 #include "support/backend_process.h"
 #include "support/fixture_http_server.h"
 #include "support/gateway_fixture.h"
+#include "support/log_capture.h"
 #include "support/memory_stores.h"
 #include "views/shell/main_shell.h"
 #include "views/sign_in/auth_view.h"
 #include "widgets/circular_spinner.h"
+#include "widgets/note_box.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QAbstractButton>
@@ -138,6 +140,8 @@ private slots:
     void demoButtonEntersTheDemo();
     void demoDuringASignInSilencesTheAnswer();
 
+    void withoutABackendSignInSaysSoAndTheDemoStays();
+
 private:
     std::unique_ptr<BackendProcess> _backend;
     QString _backendUrl;
@@ -163,6 +167,7 @@ void TestAuthView::cleanupTestCase() {
 void TestAuthView::formsAndPrefill() {
     ScreenHarness h(kUnreachableBackend);
     QVERIFY(h.exposed);
+    QVERIFY(h.child<QWidget>("noBackendNote")->isHidden()); // a backend is configured
     QCOMPARE(h.child<QLabel>("authTitle")->text(), QStringLiteral("Corvane QEL"));
     QCOMPARE(h.child<QLabel>("authSubtitle")->text(), QStringLiteral("Next-Gen Halvern"));
     QVERIFY(!h.screen->isRegisterMode());
@@ -532,6 +537,52 @@ void TestAuthView::demoDuringASignInSilencesTheAnswer() {
     QCOMPARE(shown.count(), 0);
     QCOMPARE(h.root.snackBars()->currentMessage().text,
              QStringLiteral("Entered Interactive Demo Mode (Dubai DXB Operations Telemetry)"));
+}
+
+// ---- No backend configured ----------------------------------------------------------------------
+
+void TestAuthView::withoutABackendSignInSaysSoAndTheDemoStays() {
+    ScreenHarness h{QString()};
+    QVERIFY(h.exposed);
+    auto* note = h.child<QWidget>("noBackendNote");
+    QVERIFY(note->isVisible());
+    const QStringList lines = static_cast<NoteBox*>(note)->lines();
+    QCOMPARE(static_cast<NoteBox*>(note)->headingLabel()->text(), AuthScreen::kNoBackendHeading);
+    const QString configFile = QString::fromUtf8(build::kClientConfigFile);
+    if (!configFile.isEmpty())
+        QVERIFY2(lines.join(u' ').contains(QStringLiteral("backend_url in ") + configFile),
+                 qPrintable(lines.join(u' ')));
+
+    // Registration still gives a local airport without a backend: no warning there.
+    h.screen->setRegisterMode(true);
+    QVERIFY(note->isHidden());
+    h.screen->setRegisterMode(false);
+    QVERIFY(note->isVisible());
+
+    // Signing in says plainly why it cannot work, and asks the engine for nothing.
+    LogCapture log;
+    h.type("usernameField", QStringLiteral("admin"));
+    h.type("passwordField", QStringLiteral("secret"));
+    QSignalSpy shown(h.snackBars, &SnackBarHost::messageShown);
+    QTest::mouseClick(h.submit(), Qt::LeftButton);
+    QCOMPARE(shown.count(), 1);
+    const SnackBarMessage& message = h.snackBars->currentMessage();
+    QVERIFY2(message.text.startsWith(AuthScreen::kNoBackendHeading), qPrintable(message.text));
+    QVERIFY(message.text.contains(QStringLiteral("offline demo")));
+    QCOMPARE(message.background, kFailureRed);
+    QVERIFY(!h.screen->isLoading());
+    QVERIFY(h.submit()->isEnabled());
+    QVERIFY(!h.engine().currentUser);
+    QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join(u'\n')));
+
+    // A URL set later (the settings screen, in the demonstration) takes the note away.
+    h.engine().setBackendUrl(QStringLiteral("https://ops.example/backend/api"));
+    h.screen->refresh();
+    QVERIFY(note->isHidden());
+
+    // The demonstration works as ever.
+    QTest::mouseClick(h.child<QPushButton>("demoButton"), Qt::LeftButton);
+    QVERIFY(h.engine().isDemoMode);
 }
 
 QTEST_MAIN(TestAuthView)

@@ -66,13 +66,15 @@ void TestEngineStartup::freshEngineState() {
     QCOMPARE(engine.windSpeedKts, 9.0);
     QCOMPARE(engine.defconLevel, QStringLiteral("ALPHA (NORMAL)"));
 
-    // The production default points at the built-in host over HTTPS.
+    // The production default points at the built-in host over HTTPS, or nowhere when the
+    // build names no host.
     EngineServices services;
     services.preferences = test.preferences;
     services.secrets = test.secrets;
     QelEngine production(services);
-    QCOMPARE(production.backendUrl, QStringLiteral("https://") + QString::fromUtf8(build::kBackendHost) +
-                                        QStringLiteral("/backend/api"));
+    const QString host = QString::fromUtf8(build::kBackendHost);
+    QCOMPARE(production.backendUrl,
+             host.isEmpty() ? QString() : QStringLiteral("https://") + host + QStringLiteral("/backend/api"));
 }
 
 // Each row puts entries into the stores, runs initEngine and checks what was restored.

@@ -398,9 +398,11 @@ int main(int argc, char* argv[]) {
     ok &= shooter.save(root, QStringLiteral("acdm-simulation-1280x720"));
 
     ok &= shootFids(root, *shell, shooter);
-    // The baggage (6) and FBO (7) screens, wide and narrow, in English and Arabic.
+    // The flight database (1), resources (2), baggage (6) and FBO (7) screens, wide and
+    // narrow, in English and Arabic.
     SnackBarHost::instance()->dismiss();
-    for (const auto& [index, name] : {std::pair{6, "brs"}, std::pair{7, "fbo"}}) {
+    for (const auto& [index, name] :
+         {std::pair{1, "aodb"}, std::pair{2, "rms"}, std::pair{6, "brs"}, std::pair{7, "fbo"}}) {
         shell->selectIndex(index);
         for (const char* language : {"en", "ar"}) {
             root.engine().switchLanguage(QString::fromLatin1(language));

@@ -10,6 +10,7 @@
 #include "widgets/card.h"
 #include "widgets/circular_spinner.h"
 #include "widgets/material_icon.h"
+#include "widgets/note_box.h"
 #include "widgets/rounded_panel.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/text.h"
@@ -36,6 +37,12 @@ constexpr int kFormWidth = 460;
 
 // Snack bar colours of the sign-in answers.
 constexpr QRgb kFailureBackground = 0xFFB71C1C; // red 900
+
+// Where an administrator names the backend of this computer's installation.
+QString backendSettingPlace() {
+    const QString file = QString::fromUtf8(build::kClientConfigFile);
+    return file.isEmpty() ? QStringLiteral("for this computer") : QStringLiteral("as backend_url in ") + file;
+}
 
 // One of the two mode tabs: raised (white, blue text) when it is the current mode, flat
 // (grey text) otherwise.
@@ -111,6 +118,7 @@ QHBoxLayout* makePair(QWidget* first, QWidget* second) {
 
 const QString AuthScreen::kMissingUserMessage =
     QStringLiteral("Sign-in answer did not include a user account. Please contact your administrator.");
+const QString AuthScreen::kNoBackendHeading = QStringLiteral("No backend server is configured");
 
 AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("authScreen"));
@@ -211,6 +219,17 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     headingBox->addWidget(_heading);
     headingBox->addWidget(_explanation);
     body->addLayout(headingBox);
+
+    // Without a backend a sign-in cannot succeed; say so before anyone types a password.
+    _noBackendNote =
+        new NoteBox(QColor::fromRgba(AppTheme::kAmber), QStringLiteral("cloud_off"), kNoBackendHeading,
+                    {QStringLiteral("Signing in needs the address of your airport's backend "
+                                    "server. Your administrator sets it ") +
+                         backendSettingPlace() + QLatin1Char('.'),
+                     QStringLiteral("Until then, explore the offline demonstration below.")},
+                    card);
+    _noBackendNote->setObjectName(QStringLiteral("noBackendNote"));
+    body->addWidget(_noBackendNote);
 
     // 2.3 Fields. The registration block is hidden in sign-in mode; the username, e-mail and
     // password fields are shared by both modes, so what is typed in one mode stays in the other.
@@ -321,6 +340,7 @@ void AuthScreen::refresh() {
     const QString& language = engine().languageCode;
     _title->setText(AppLocalizations::t(QStringLiteral("app_title"), language));
     _subtitle->setText(AppLocalizations::t(QStringLiteral("app_subtitle"), language));
+    _applyMode();
 }
 
 void AuthScreen::setRegisterMode(bool registering) {
@@ -345,6 +365,8 @@ void AuthScreen::_applyMode() {
     _username->setAccessibleName(_usernameLabel->text());
     _registrationFields->setVisible(_isRegisterMode);
     _emailBox->setVisible(_isRegisterMode);
+    // A registration without a backend still gives a local airport, so only sign-in warns.
+    _noBackendNote->setVisible(!_isRegisterMode && engine().backendUrl.isEmpty());
     _submitButton->setText(_isLoading        ? QString()
                            : _isRegisterMode ? QStringLiteral("Register Airport Hub")
                                              : QStringLiteral("Sign In to Airport Operations"));
@@ -368,6 +390,14 @@ QCoro::Task<> AuthScreen::_submit() {
     const QPointer<AuthScreen> self(this);
     QelEngine& engine = this->engine();
     const bool registering = _isRegisterMode;
+    if (!registering && engine.backendUrl.isEmpty()) {
+        showSnackBar(SnackBarMessage{.text = kNoBackendHeading + QStringLiteral(": sign-in is not possible. "
+                                                                                "Explore the offline demo."),
+                                     .textColor = Qt::white,
+                                     .background = rgba(kFailureBackground),
+                                     .bold = true});
+        co_return;
+    }
     _setLoading(true);
 
     if (!registering) {

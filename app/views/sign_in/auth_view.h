@@ -34,10 +34,14 @@ public:
     bool isLoading() const { return _isLoading; }
     bool autoLogin() const { return _autoLogin; }
     void setRegisterMode(bool registering);
+    QWidget* noBackendNote() const { return _noBackendNote; }
 
     // Shown when a sign-in answer reports success but names no user: nobody is signed in,
     // so this is reported as the failure it is.
     static const QString kMissingUserMessage;
+    // Heading of the note shown, and start of the message given at sign-in, while the engine
+    // has no backend URL.
+    static const QString kNoBackendHeading;
 
 private:
     // Sends the form in the current mode. Ends when the engine has answered; after that it
@@ -58,6 +62,7 @@ private:
     QAbstractButton* _registerTab = nullptr;
     QLabel* _heading = nullptr;
     QLabel* _explanation = nullptr;
+    QWidget* _noBackendNote = nullptr;
     QWidget* _registrationFields = nullptr;
     QLineEdit* _iata = nullptr;
     QLineEdit* _icao = nullptr;
