@@ -3,15 +3,19 @@
 #include "api/envelope.h"
 #include "common/server_log.h"
 
-#include <exception>
-
 namespace qel::backend {
 
 void ApiRouter::add(const QByteArray& method, const QByteArray& path, Endpoint endpoint) {
+    addDeferred(method, path,
+                [endpoint = std::move(endpoint)](const HttpRequest& request, const HttpRequestContext&,
+                                                 const HttpRespond& respond) { respond(endpoint(request)); });
+}
+
+void ApiRouter::addDeferred(const QByteArray& method, const QByteArray& path, DeferredEndpoint endpoint) {
     m_routes.append(Route{method, m_basePath + path, std::move(endpoint)});
 }
 
-HttpResponse ApiRouter::handle(const HttpRequest& request) {
+void ApiRouter::handle(const HttpRequest& request, const HttpRequestContext& context, HttpRespond respond) {
     QByteArray allowed;
     for (const Route& route : m_routes) {
         if (route.path != request.path)
@@ -20,25 +24,35 @@ HttpResponse ApiRouter::handle(const HttpRequest& request) {
             allowed += (allowed.isEmpty() ? "" : ", ") + route.method;
             continue;
         }
-        try {
-            return route.endpoint(request);
-        } catch (const std::exception& error) {
-            serverLog(QStringLiteral("Internal error on %1: %2")
-                          .arg(QString::fromLatin1(request.path), QString::fromUtf8(error.what())));
-            return failureEnvelope(500, QStringLiteral("Internal server error."));
-        }
+        answerOrFail(request.path, respond, [&] { route.endpoint(request, context, respond); });
+        return;
     }
     if (!allowed.isEmpty()) {
         HttpResponse response = failureEnvelope(
             405, QStringLiteral("Method not allowed; use %1.").arg(QString::fromLatin1(allowed)));
         response.headers.append({"Allow", allowed});
-        return response;
+        respond(response);
+        return;
     }
-    return failureEnvelope(404, QStringLiteral("Unknown endpoint."));
+    respond(failureEnvelope(404, QStringLiteral("Unknown endpoint.")));
 }
 
 HttpResponse ApiRouter::protocolError(int status, const QString& message) {
     return failureEnvelope(status, message);
+}
+
+HttpResponse internalError(const QByteArray& path, const std::exception& error) {
+    serverLog(QStringLiteral("Internal error on %1: %2")
+                  .arg(QString::fromLatin1(path), QString::fromUtf8(error.what())));
+    return failureEnvelope(500, QStringLiteral("Internal server error."));
+}
+
+void answerOrFail(const QByteArray& path, const HttpRespond& respond, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        respond(internalError(path, error));
+    }
 }
 
 } // namespace qel::backend

@@ -9,31 +9,44 @@
 #include <QByteArray>
 #include <QList>
 
+#include <exception>
 #include <functional>
 
 namespace qel::backend {
 
 class ApiRouter : public HttpHandler {
 public:
+    // Answers at once.
     using Endpoint = std::function<HttpResponse(const HttpRequest&)>;
+    // Answers through `respond`, now or later (see HttpHandler). An exception it throws before
+    // answering becomes a 500 answer.
+    using DeferredEndpoint = std::function<void(const HttpRequest&, const HttpRequestContext&, HttpRespond)>;
 
     // `basePath` is "" or starts with '/' and has no trailing '/'.
     explicit ApiRouter(const QByteArray& basePath) : m_basePath(basePath) {}
 
     void add(const QByteArray& method, const QByteArray& path, Endpoint endpoint);
+    void addDeferred(const QByteArray& method, const QByteArray& path, DeferredEndpoint endpoint);
 
-    HttpResponse handle(const HttpRequest& request) override;
+    void handle(const HttpRequest& request, const HttpRequestContext& context, HttpRespond respond) override;
     HttpResponse protocolError(int status, const QString& message) override;
 
 private:
     struct Route {
         QByteArray method;
         QByteArray path;
-        Endpoint endpoint;
+        DeferredEndpoint endpoint;
     };
 
     QByteArray m_basePath;
     QList<Route> m_routes;
 };
+
+// Logs an exception that escaped an endpoint (never its request's contents) and gives the 500
+// answer for it.
+HttpResponse internalError(const QByteArray& path, const std::exception& error);
+
+// Runs `work`, answering 500 when it throws. For the parts of an endpoint that run later.
+void answerOrFail(const QByteArray& path, const HttpRespond& respond, const std::function<void()>& work);
 
 } // namespace qel::backend

@@ -1,13 +1,19 @@
 #include "api/auth_endpoints.h"
 
+#include "api/api_router.h"
 #include "api/envelope.h"
 #include "api/json_body.h"
 #include "api/profile_json.h"
-#include "api/registration_request.h"
 #include "common/server_log.h"
+#include "common/username.h"
 #include "store/database.h"
 
+#include <QTimer>
+
 #include <sodium.h>
+
+#include <exception>
+#include <memory>
 
 namespace qel::backend {
 
@@ -20,57 +26,140 @@ const QString kNotJson = QStringLiteral("The request body must be a JSON object.
 
 constexpr char kFirstUserRole[] = "SUPERADMIN";
 
+HttpResponse busy() {
+    HttpResponse response = failureEnvelope(503, QStringLiteral("The server is busy; try again shortly."));
+    response.headers.append({QByteArray("Retry-After"), QByteArray("1")});
+    return response;
+}
+
 } // namespace
 
-HttpResponse AuthEndpoints::login(const HttpRequest& request) {
+AuthEndpoints::AuthEndpoints(Database& db, AccountStore& accounts, SessionManager& sessions,
+                             const PasswordHasher& hasher, HashWorkers& workers, SignInThrottle& throttle,
+                             const ServerClock& clock)
+    : m_db(db), m_accounts(accounts), m_sessions(sessions), m_hasher(hasher), m_workers(workers),
+      m_throttle(throttle), m_clock(clock) {
+    m_uptime.start();
+}
+
+void AuthEndpoints::login(const HttpRequest& request, const HttpRequestContext& context,
+                          const HttpRespond& respond) {
     auto body = JsonBody::parse(request.body);
     if (!body)
-        return failureEnvelope(400, kNotJson);
-    const QString username = body->text("username").trimmed();
-    const QString password = body->text("password");
-    if (!body->wronglyTyped().isEmpty() || username.isEmpty() || password.isEmpty())
-        return failureEnvelope(400, QStringLiteral("Username and password are required."));
+        return respond(failureEnvelope(400, kNotJson));
+    SignIn attempt;
+    attempt.path = request.path;
+    attempt.username = body->text("username").trimmed();
+    attempt.password = body->text("password");
+    if (!body->wronglyTyped().isEmpty() || attempt.username.isEmpty() || attempt.password.isEmpty())
+        return respond(failureEnvelope(400, QStringLiteral("Username and password are required.")));
+    attempt.usernameKey = usernameKey(attempt.username);
+    attempt.address = context.peer.toString();
+    attempt.respond = respond;
 
-    const auto user = m_accounts.userByUsername(username);
-    if (!user) {
-        m_hasher.verifyWithoutUser(password);
-        serverLog(QStringLiteral("Sign-in refused: unknown user"));
-        return failureEnvelope(401, kBadCredentials);
-    }
-    if (!m_hasher.verify(user->passwordHash, password)) {
-        serverLog(QStringLiteral("Sign-in refused: wrong password for user %1").arg(user->id));
-        return failureEnvelope(401, kBadCredentials);
+    const qint64 delay = m_throttle.delayMs(attempt.address, attempt.usernameKey, m_uptime.elapsed());
+    if (delay <= 0)
+        return checkPassword(attempt);
+    // The attempt waits without holding anything but its connection, which sends nothing else
+    // meanwhile.
+    QTimer::singleShot(delay, &m_workers, [this, attempt] {
+        answerOrFail(attempt.path, attempt.respond, [&] { checkPassword(attempt); });
+    });
+}
+
+void AuthEndpoints::checkPassword(const SignIn& attempt) {
+    const std::optional<User> user = m_accounts.userByUsername(attempt.username);
+    const QByteArray hash = user ? user->passwordHash : QByteArray();
+    auto matches = std::make_shared<bool>(false);
+    const bool queued = m_workers.submit(
+        [this, matches, hash, password = attempt.password] {
+            // An unknown user costs a verification too, so that timing does not tell either.
+            if (hash.isEmpty())
+                m_hasher.verifyWithoutUser(password);
+            else
+                *matches = m_hasher.verify(hash, password);
+        },
+        [this, attempt, user, matches] {
+            answerOrFail(attempt.path, attempt.respond, [&] { finishSignIn(attempt, user, *matches); });
+        });
+    if (!queued)
+        attempt.respond(busy());
+}
+
+void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User>& user,
+                                 bool passwordMatches) {
+    if (!user || !passwordMatches) {
+        m_throttle.recordFailure(attempt.address, attempt.usernameKey, m_uptime.elapsed());
+        serverLog(user ? QStringLiteral("Sign-in refused: wrong password for user %1").arg(user->id)
+                       : QStringLiteral("Sign-in refused: unknown user"));
+        return attempt.respond(failureEnvelope(401, kBadCredentials));
     }
     const auto airport = m_accounts.airportById(user->airportId);
     if (!airport)
-        return failureEnvelope(500, QStringLiteral("The user's airport no longer exists."));
+        return attempt.respond(failureEnvelope(500, QStringLiteral("The user's airport no longer exists.")));
 
     const QByteArray token = m_sessions.open(*user);
+    m_throttle.recordSuccess(attempt.usernameKey);
     serverLog(QStringLiteral("Signed in: user %1 of %2").arg(user->id).arg(airport->dataId));
-    return successEnvelope(QJsonObject{{"token", QString::fromLatin1(token)},
-                                       {"user", userJson(*user)},
-                                       {"airport", airportJson(*airport)}},
-                           QStringLiteral("Signed in."));
+    attempt.respond(successEnvelope(QJsonObject{{"token", QString::fromLatin1(token)},
+                                                {"user", userJson(*user)},
+                                                {"airport", airportJson(*airport)}},
+                                    QStringLiteral("Signed in.")));
 }
 
-HttpResponse AuthEndpoints::registerAirport(const HttpRequest& request) {
+void AuthEndpoints::registerAirport(const HttpRequest& request, const HttpRequestContext&,
+                                    const HttpRespond& respond) {
     auto body = JsonBody::parse(request.body);
     if (!body)
-        return failureEnvelope(400, kNotJson);
+        return respond(failureEnvelope(400, kNotJson));
     auto read = RegistrationRequest::read(*body);
     if (const QString* problem = std::get_if<QString>(&read))
-        return failureEnvelope(400, *problem);
-    const RegistrationRequest& form = std::get<RegistrationRequest>(read);
+        return respond(failureEnvelope(400, *problem));
+    const RegistrationRequest form = std::get<RegistrationRequest>(std::move(read));
 
-    // Hashing is slow on purpose; it runs before the write transaction starts.
-    const QByteArray passwordHash = m_hasher.hash(form.password);
+    // A registration that will be refused costs no hashing.
+    if (auto refused = conflict(form))
+        return respond(*refused);
 
-    // Another instance may store the same IATA code, username or data id between the checks
-    // and the inserts; the database's unique constraints refuse the second one, and one more
-    // round of checks then gives the proper answer.
+    auto hash = std::make_shared<QByteArray>();
+    auto failure = std::make_shared<std::exception_ptr>();
+    const bool queued = m_workers.submit(
+        [this, hash, failure, password = form.password] {
+            try {
+                *hash = m_hasher.hash(password);
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        },
+        [this, form, hash, failure, respond, path = request.path] {
+            answerOrFail(path, respond, [&] {
+                if (*failure)
+                    std::rethrow_exception(*failure);
+                respond(storeRegistration(form, *hash));
+            });
+        });
+    if (!queued)
+        respond(busy());
+}
+
+std::optional<HttpResponse> AuthEndpoints::conflict(const RegistrationRequest& form) const {
+    if (m_accounts.iataCodeTaken(form.iataCode))
+        return failureEnvelope(
+            409, QStringLiteral("An airport with IATA code %1 is already registered.").arg(form.iataCode));
+    if (m_accounts.usernameTaken(form.username))
+        return failureEnvelope(409, QStringLiteral("This username is already taken."));
+    return std::nullopt;
+}
+
+HttpResponse AuthEndpoints::storeRegistration(const RegistrationRequest& form,
+                                              const QByteArray& passwordHash) {
+    // Another request (on this instance while the hash was computed, or on another instance)
+    // may store the same IATA code, username or data id between the checks and the inserts;
+    // the database's unique constraints refuse the second one, and one more round of checks
+    // then gives the proper answer.
     for (int attempt = 1;; ++attempt) {
         try {
-            return storeRegistration(form, passwordHash);
+            return storeRegistrationOnce(form, passwordHash);
         } catch (const UniqueViolation&) {
             if (attempt == 2)
                 throw;
@@ -78,14 +167,11 @@ HttpResponse AuthEndpoints::registerAirport(const HttpRequest& request) {
     }
 }
 
-HttpResponse AuthEndpoints::storeRegistration(const RegistrationRequest& form,
-                                              const QByteArray& passwordHash) {
+HttpResponse AuthEndpoints::storeRegistrationOnce(const RegistrationRequest& form,
+                                                  const QByteArray& passwordHash) {
     Transaction transaction(m_db);
-    if (m_accounts.iataCodeTaken(form.iataCode))
-        return failureEnvelope(
-            409, QStringLiteral("An airport with IATA code %1 is already registered.").arg(form.iataCode));
-    if (m_accounts.usernameTaken(form.username))
-        return failureEnvelope(409, QStringLiteral("This username is already taken."));
+    if (auto refused = conflict(form))
+        return *refused;
 
     const qint64 now = m_clock.now();
     Airport airport;

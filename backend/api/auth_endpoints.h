@@ -1,14 +1,26 @@
 #pragma once
 
 // POST /auth/login.php and POST /auth/register.php.
-
-#include "common/server_clock.h"
-#include "http/http_message.h"
-#include "security/password_hasher.h"
-#include "security/session_manager.h"
-#include "store/account_store.h"
+//
+// Both hash passwords, which is slow on purpose, so the hashing runs on the HashWorkers while
+// the database work stays on the server's thread: a sign-in looks the user up, has the password
+// verified on a worker, then opens the session; a registration is checked (including a taken
+// IATA code or username, before any hashing), hashed on a worker, then stored. When the
+// workers' queue is full the answer is 503. Failed sign-ins slow down later attempts from the
+// same address or for the same username (SignInThrottle).
 
 #include "api/registration_request.h"
+#include "common/server_clock.h"
+#include "http/http_handler.h"
+#include "security/hash_workers.h"
+#include "security/password_hasher.h"
+#include "security/session_manager.h"
+#include "security/sign_in_throttle.h"
+#include "store/account_store.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
 
 namespace qel::backend {
 
@@ -17,21 +29,38 @@ class Database;
 class AuthEndpoints {
 public:
     AuthEndpoints(Database& db, AccountStore& accounts, SessionManager& sessions,
-                  const PasswordHasher& hasher, const ServerClock& clock)
-        : m_db(db), m_accounts(accounts), m_sessions(sessions), m_hasher(hasher), m_clock(clock) {}
+                  const PasswordHasher& hasher, HashWorkers& workers, SignInThrottle& throttle,
+                  const ServerClock& clock);
 
-    HttpResponse login(const HttpRequest& request);
-    HttpResponse registerAirport(const HttpRequest& request);
+    void login(const HttpRequest& request, const HttpRequestContext& context, const HttpRespond& respond);
+    void registerAirport(const HttpRequest& request, const HttpRequestContext& context,
+                         const HttpRespond& respond);
 
 private:
+    struct SignIn {
+        QByteArray path;
+        QString username;
+        QString usernameKey;
+        QString password;
+        QString address;
+        HttpRespond respond;
+    };
+    void checkPassword(const SignIn& attempt);
+    void finishSignIn(const SignIn& attempt, const std::optional<User>& user, bool passwordMatches);
+
+    std::optional<HttpResponse> conflict(const RegistrationRequest& form) const;
     HttpResponse storeRegistration(const RegistrationRequest& form, const QByteArray& passwordHash);
+    HttpResponse storeRegistrationOnce(const RegistrationRequest& form, const QByteArray& passwordHash);
     QString unusedDataId(const QString& iataCode) const;
 
     Database& m_db;
     AccountStore& m_accounts;
     SessionManager& m_sessions;
     const PasswordHasher& m_hasher;
+    HashWorkers& m_workers;
+    SignInThrottle& m_throttle;
     const ServerClock& m_clock;
+    QElapsedTimer m_uptime; // the throttle's clock: monotonic, unlike ServerClock
 };
 
 } // namespace qel::backend

@@ -4,9 +4,10 @@ namespace qel::backend {
 
 BackendService::BackendService(Database& db, const ServiceSettings& settings)
     : m_clock(settings.clock), m_accounts(db), m_records(db), m_hasher(settings.hashStrength),
+      m_workers(settings.hashWorkers), m_throttle(settings.signInThrottle),
       m_sessions(m_accounts, m_clock, settings.tokenTtlSeconds),
-      m_auth(db, m_accounts, m_sessions, m_hasher, m_clock), m_data(m_records, m_sessions),
-      m_router(settings.basePath) {
+      m_auth(db, m_accounts, m_sessions, m_hasher, m_workers, m_throttle, m_clock),
+      m_data(m_records, m_sessions), m_router(settings.basePath) {
     using List = DataEndpoints::ListKey;
     auto lists = [this](std::vector<List> keys) {
         return [this, keys = std::move(keys)](const HttpRequest& request) {
@@ -14,9 +15,14 @@ BackendService::BackendService(Database& db, const ServiceSettings& settings)
         };
     };
 
-    m_router.add("POST", "/auth/login.php", [this](const HttpRequest& r) { return m_auth.login(r); });
-    m_router.add("POST", "/auth/register.php",
-                 [this](const HttpRequest& r) { return m_auth.registerAirport(r); });
+    m_router.addDeferred("POST", "/auth/login.php",
+                         [this](const HttpRequest& request, const HttpRequestContext& context,
+                                const HttpRespond& respond) { m_auth.login(request, context, respond); });
+    m_router.addDeferred(
+        "POST", "/auth/register.php",
+        [this](const HttpRequest& request, const HttpRequestContext& context, const HttpRespond& respond) {
+            m_auth.registerAirport(request, context, respond);
+        });
     m_router.add("GET", "/aodb/flights.php", lists({{"flights", &tables::flights(), true}}));
     m_router.add("GET", "/rms/resources.php",
                  lists({{"stands", &tables::stands()},

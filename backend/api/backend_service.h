@@ -6,8 +6,10 @@
 #include "api/auth_endpoints.h"
 #include "api/data_endpoints.h"
 #include "common/server_clock.h"
+#include "security/hash_workers.h"
 #include "security/password_hasher.h"
 #include "security/session_manager.h"
+#include "security/sign_in_throttle.h"
 #include "store/account_store.h"
 #include "store/record_store.h"
 
@@ -17,6 +19,8 @@ struct ServiceSettings {
     QByteArray basePath = "/backend/api";
     qint64 tokenTtlSeconds = 12 * 60 * 60;
     HashStrength hashStrength = HashStrength::Interactive;
+    HashWorkerSettings hashWorkers;
+    SignInThrottleSettings signInThrottle;
     ServerClock clock;
 };
 
@@ -32,6 +36,9 @@ private:
     AccountStore m_accounts;
     RecordStore m_records;
     PasswordHasher m_hasher;
+    // After the hasher: destroyed first, waiting for the jobs that use the hasher.
+    HashWorkers m_workers;
+    SignInThrottle m_throttle;
     SessionManager m_sessions;
     AuthEndpoints m_auth;
     DataEndpoints m_data;

@@ -1,5 +1,7 @@
 #include "api/registration_request.h"
 
+#include "common/username.h"
+
 #include <QRegularExpression>
 
 namespace qel::backend {
@@ -39,8 +41,13 @@ std::variant<RegistrationRequest, QString> RegistrationRequest::read(JsonBody& b
         return QStringLiteral("A username is required.");
     if (r.username.size() > kMaxUsernameLength)
         return QStringLiteral("The username is too long (at most %1 characters).").arg(kMaxUsernameLength);
+    if (hasInvisibleCharacters(r.username))
+        return QStringLiteral("The username must not contain control characters or invisible characters.");
     if (r.password.isEmpty())
         return QStringLiteral("A password is required.");
+    // Counted in characters as people see them, not in UTF-16 units.
+    if (r.password.toUcs4().size() < kMinPasswordLength)
+        return QStringLiteral("The password is too short (at least %1 characters).").arg(kMinPasswordLength);
     if (r.password.size() > kMaxPasswordLength)
         return QStringLiteral("The password is too long (at most %1 characters).").arg(kMaxPasswordLength);
     for (const auto& [field, value] :

@@ -11,6 +11,10 @@
 namespace qel::backend {
 
 struct RegistrationRequest {
+    // The shortest password a registration accepts. Sign-in checks no length: passwords set
+    // elsewhere (the seed command) keep working.
+    static constexpr qsizetype kMinPasswordLength = 8;
+
     QString iataCode; // three letters, upper case
     QString icaoCode; // empty or four letters, upper case
     QString name;

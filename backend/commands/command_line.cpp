@@ -42,6 +42,20 @@ qint64 parseInteger(const QString& text, qint64 minimum, qint64 maximum, const Q
     return value;
 }
 
+// Seconds with up to three decimals ("0.25"), returned as milliseconds.
+qint64 parseSeconds(const QString& text, qint64 minimumMs, qint64 maximumMs, const QString& option) {
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    const double ms = seconds * 1000.0;
+    if (!ok || !(ms >= double(minimumMs) && ms <= double(maximumMs)))
+        throw ParseFailure{QStringLiteral("--%1 needs a number of seconds from %2 to %3, not \"%4\".")
+                               .arg(option)
+                               .arg(double(minimumMs) / 1000.0)
+                               .arg(double(maximumMs) / 1000.0)
+                               .arg(text)};
+    return qRound64(ms);
+}
+
 std::optional<quint16> parsePort(const QString& text, const QString& option) {
     if (text == QLatin1String("off"))
         return std::nullopt;
@@ -111,8 +125,53 @@ Command parseServe(const QStringList& arguments) {
         QStringLiteral("Test hook: runs the server's clock this many seconds ahead "
                        "(negative: behind)."),
         QStringLiteral("SECONDS"), QStringLiteral("0")};
-    parser.addOptions(
-        {kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash});
+    const ConnectionLimits connectionDefaults;
+    const HashWorkerSettings hashDefaults;
+    const SignInThrottleSettings throttleDefaults;
+    auto secondsText = [](qint64 ms) { return QString::number(double(ms) / 1000.0); };
+    const QCommandLineOption maxConnections{
+        QStringLiteral("max-connections"),
+        QStringLiteral("Connections open at once; one more is answered 503 and closed."), QStringLiteral("N"),
+        QString::number(connectionDefaults.maxConnections)};
+    const QCommandLineOption idleTimeout{
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds a connection may wait between requests, or without reading its answers."),
+        QStringLiteral("SECONDS"), secondsText(connectionDefaults.idleTimeoutMs)};
+    const QCommandLineOption headTimeout{
+        QStringLiteral("head-timeout"),
+        QStringLiteral("Seconds from a request's first byte (or a TLS connection's start) to the end of its "
+                       "header fields; later is answered 408."),
+        QStringLiteral("SECONDS"), secondsText(connectionDefaults.headTimeoutMs)};
+    const QCommandLineOption bodyTimeout{
+        QStringLiteral("body-timeout"),
+        QStringLiteral("Seconds from the end of a request's header fields to the end of its body; later "
+                       "is answered 408."),
+        QStringLiteral("SECONDS"), secondsText(connectionDefaults.bodyTimeoutMs)};
+    const QCommandLineOption maxUnsent{
+        QStringLiteral("max-unsent-bytes"),
+        QStringLiteral("A connection is not read while more of its answers than this wait to be sent."),
+        QStringLiteral("BYTES"), QString::number(connectionDefaults.maxUnsentBytes)};
+    const QCommandLineOption maxPendingBodies{
+        QStringLiteral("max-pending-body-bytes"),
+        QStringLiteral("Memory for the request bodies being received, together (bodies up to 16 KiB are "
+                       "not counted); a body that does not fit is answered 503."),
+        QStringLiteral("BYTES"), QString::number(connectionDefaults.maxPendingBodyBytes)};
+    const QCommandLineOption hashThreads{QStringLiteral("hash-threads"),
+                                         QStringLiteral("Threads that hash and verify passwords."),
+                                         QStringLiteral("N"), QString::number(hashDefaults.threads)};
+    const QCommandLineOption hashQueue{
+        QStringLiteral("hash-queue"),
+        QStringLiteral("Sign-ins and registrations that may wait for a hashing thread; more are answered "
+                       "503."),
+        QStringLiteral("N"), QString::number(hashDefaults.maxQueued)};
+    const QCommandLineOption failureDelay{
+        QStringLiteral("failure-delay-max"),
+        QStringLiteral("Longest wait imposed on sign-ins from an address or for a username after repeated "
+                       "failures; 0 turns the slow-down off."),
+        QStringLiteral("SECONDS"), secondsText(throttleDefaults.maxDelayMs)};
+    parser.addOptions({kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash,
+                       maxConnections, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,
+                       hashThreads, hashQueue, failureDelay});
 
     CommandLineMessage message;
     if (!parseOptions(parser, arguments, &message))
@@ -142,6 +201,25 @@ Command parseServe(const QStringList& arguments) {
     options.service.clock.offsetSeconds = parseInteger(parser.value(clockOffset), -100LL * 366 * 24 * 3600,
                                                        100LL * 366 * 24 * 3600, clockOffset.names().front());
     options.service.hashStrength = parser.isSet(kFastHash) ? HashStrength::Fast : HashStrength::Interactive;
+
+    constexpr qint64 kDay = 24LL * 3600 * 1000;
+    constexpr qint64 kMaxBytes = 1LL << 40;
+    auto name = [](const QCommandLineOption& option) { return option.names().front(); };
+    ConnectionLimits& limits = options.limits;
+    limits.maxConnections =
+        int(parseInteger(parser.value(maxConnections), 1, 1'000'000, name(maxConnections)));
+    limits.idleTimeoutMs = int(parseSeconds(parser.value(idleTimeout), 1, kDay, name(idleTimeout)));
+    limits.headTimeoutMs = int(parseSeconds(parser.value(headTimeout), 1, kDay, name(headTimeout)));
+    limits.bodyTimeoutMs = int(parseSeconds(parser.value(bodyTimeout), 1, kDay, name(bodyTimeout)));
+    limits.maxUnsentBytes = parseInteger(parser.value(maxUnsent), 1, kMaxBytes, name(maxUnsent));
+    limits.maxPendingBodyBytes =
+        parseInteger(parser.value(maxPendingBodies), 0, kMaxBytes, name(maxPendingBodies));
+    options.service.hashWorkers.threads =
+        int(parseInteger(parser.value(hashThreads), 1, 64, name(hashThreads)));
+    options.service.hashWorkers.maxQueued =
+        int(parseInteger(parser.value(hashQueue), 0, 100'000, name(hashQueue)));
+    options.service.signInThrottle.maxDelayMs =
+        parseSeconds(parser.value(failureDelay), 0, kDay, name(failureDelay));
     return options;
 }
 

@@ -6,6 +6,7 @@
 //   qel-backend make-cert --out DIR    create a self-signed certificate for local HTTPS
 
 #include "api/backend_service.h"
+#include "http/connection_limits.h"
 #include "seed/seeder.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@ struct ServeOptions {
     QString certificatePath;
     QString keyPath;
     ServiceSettings service;
+    ConnectionLimits limits;
 };
 
 struct SeedOptions {

@@ -74,7 +74,7 @@ int runServe(const ServeOptions& options) {
     }
 
     BackendService service(*db, options.service);
-    HttpServer server(service.handler(), HttpLimits{});
+    HttpServer server(service.handler(), HttpLimits{}, options.limits);
     if (options.httpPort && !server.listenPlain(options.address, *options.httpPort)) {
         serverLog(server.errorString());
         return 1;

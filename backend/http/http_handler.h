@@ -2,14 +2,30 @@
 
 #include "http/http_message.h"
 
+#include <QHostAddress>
+
+#include <functional>
+
 namespace qel::backend {
 
-// What the HTTP layer hands requests to. Both calls run on the server's thread and must not
-// throw.
+// Delivers the answer to one request. Call it once, on the server's thread; it may be called
+// before handle() returns or later (after work on another thread). Calling it after the
+// connection has gone is harmless.
+using HttpRespond = std::function<void(HttpResponse)>;
+
+// What the HTTP layer knows about a request besides its bytes.
+struct HttpRequestContext {
+    QHostAddress peer; // the client's address (a proxy's, behind one)
+};
+
+// What the HTTP layer hands requests to. All calls run on the server's thread and must not
+// throw. A connection hands over its next request only after the previous one was answered,
+// so answers go out in request order.
 class HttpHandler {
 public:
     virtual ~HttpHandler() = default;
-    virtual HttpResponse handle(const HttpRequest& request) = 0;
+    virtual void handle(const HttpRequest& request, const HttpRequestContext& context,
+                        HttpRespond respond) = 0;
     // The answer for a request that could not be parsed or was refused before routing.
     virtual HttpResponse protocolError(int status, const QString& message) = 0;
 };

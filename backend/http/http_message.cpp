@@ -77,6 +77,8 @@ QByteArray reasonPhrase(int status) {
         return "Internal Server Error";
     case 501:
         return "Not Implemented";
+    case 503:
+        return "Service Unavailable";
     case 505:
         return "HTTP Version Not Supported";
     default:

@@ -35,6 +35,10 @@ public:
     qsizetype bufferedBytes() const { return m_buffer.size(); }
     // True once per request whose client waits for "100 Continue" before sending the body.
     bool takeContinueRequest();
+    // Whether the head of the current request is complete and its body is still arriving, and
+    // how long that body is.
+    bool inBody() const { return m_inBody; }
+    qint64 bodyLength() const { return m_bodyLength; }
 
 private:
     bool parseHead(const QByteArray& head);

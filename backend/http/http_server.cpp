@@ -3,10 +3,25 @@
 #include "common/server_log.h"
 #include "http/http_connection.h"
 
+#include <QTimer>
+
 namespace qel::backend {
 
-HttpServer::HttpServer(HttpHandler& handler, const HttpLimits& limits, QObject* parent)
-    : QObject(parent), m_handler(handler), m_limits(limits) {
+namespace {
+
+// A refused connection gets this long to take its answer before it is cut off.
+constexpr int kRefusalLingerMs = 2'000;
+
+} // namespace
+
+HttpServer::HttpServer(HttpHandler& handler, const HttpLimits& httpLimits, const ConnectionLimits& limits,
+                       QObject* parent)
+    : QObject(parent), m_handler(handler), m_httpLimits(httpLimits), m_limits(limits),
+      m_bodyBudget(limits.maxPendingBodyBytes) {
+    // Connections are taken as soon as they are pending, so this only matters for TLS sockets
+    // still in their handshake, which the TLS server may count as pending.
+    m_plain.setMaxPendingConnections(limits.maxConnections);
+    m_tls.setMaxPendingConnections(limits.maxConnections);
     connect(&m_plain, &QTcpServer::pendingConnectionAvailable, this, [this] { acceptPending(&m_plain); });
     connect(&m_tls, &QTcpServer::pendingConnectionAvailable, this, [this] { acceptPending(&m_tls); });
     // A socket whose TLS handshake fails never becomes pending; release it here.
@@ -31,7 +46,8 @@ bool HttpServer::listenPlain(const QHostAddress& address, quint16 port) {
 bool HttpServer::listenTls(const QHostAddress& address, quint16 port,
                            const QSslConfiguration& configuration) {
     m_tls.setSslConfiguration(configuration);
-    m_tls.setHandshakeTimeout(kIdleTimeoutMs);
+    // The handshake is part of what a client must send before its first request head.
+    m_tls.setHandshakeTimeout(m_limits.headTimeoutMs);
     if (m_tls.listen(address, port))
         return true;
     m_error = QStringLiteral("HTTPS port %1: %2").arg(port).arg(m_tls.errorString());
@@ -39,8 +55,34 @@ bool HttpServer::listenTls(const QHostAddress& address, quint16 port,
 }
 
 void HttpServer::acceptPending(QTcpServer* server) {
-    while (QTcpSocket* socket = server->nextPendingConnection())
-        new HttpConnection(socket, m_handler, m_limits, kIdleTimeoutMs, this);
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        if (m_connections >= m_limits.maxConnections) {
+            refuseConnection(socket);
+            continue;
+        }
+        ++m_connections;
+        auto* connection = new HttpConnection(socket, m_handler, m_httpLimits, m_limits, m_bodyBudget, this);
+        connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+    }
+}
+
+void HttpServer::refuseConnection(QTcpSocket* socket) {
+    serverLog(QStringLiteral("%1: connection refused, %2 are open (--max-connections)")
+                  .arg(socket->peerAddress().toString())
+                  .arg(m_connections));
+    socket->setParent(this);
+    HttpResponse response = m_handler.protocolError(
+        503, QStringLiteral("The server has too many connections; try again shortly."));
+    response.closeConnection = true;
+    response.headers.append({QByteArray("Retry-After"), QByteArray("1")});
+    socket->write(response.head(false));
+    socket->write(response.body);
+    socket->disconnectFromHost();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(kRefusalLingerMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
 }
 
 } // namespace qel::backend

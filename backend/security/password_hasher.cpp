@@ -44,12 +44,12 @@ bool PasswordHasher::verify(const QByteArray& encodedHash, const QString& passwo
 }
 
 void PasswordHasher::verifyWithoutUser(const QString& password) const {
-    if (m_placeholderHash.isEmpty()) {
+    std::call_once(m_placeholderOnce, [this] {
         unsigned char random[16];
         randombytes_buf(random, sizeof random);
         m_placeholderHash =
             hash(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), 16).toHex()));
-    }
+    });
     verify(m_placeholderHash, password);
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <mutex>
+
 namespace qel::backend {
 
 enum class HashStrength {
@@ -12,6 +14,7 @@ enum class HashStrength {
     Fast,        // the library minimum; for test databases only
 };
 
+// All calls are safe from several threads at once.
 class PasswordHasher {
 public:
     explicit PasswordHasher(HashStrength strength) : m_strength(strength) {}
@@ -26,6 +29,7 @@ public:
 
 private:
     HashStrength m_strength;
+    mutable std::once_flag m_placeholderOnce;
     mutable QByteArray m_placeholderHash;
 };
 

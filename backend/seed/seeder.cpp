@@ -28,7 +28,7 @@ void refuseConflicts(const AccountStore& accounts, const DemoDataSet& demo, bool
                 .arg(demo.airport.iataCode)
                 .toStdString());
     for (const SeedUser& user : demo.users) {
-        const auto holder = accounts.userByUsername(user.username);
+        const auto holder = accounts.userWithSameUsername(user.username);
         if (holder && (!existing || holder->airportId != existing->id))
             throw SeedRefused(
                 QStringLiteral("The username %1 already belongs to another airport in this database.")

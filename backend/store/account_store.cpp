@@ -1,5 +1,6 @@
 #include "store/account_store.h"
 
+#include "common/username.h"
 #include "store/database.h"
 
 namespace qel::backend {
@@ -70,34 +71,51 @@ void AccountStore::deleteAirport(qint64 id) {
     remove->step();
 }
 
+namespace {
+
+constexpr char kUserColumns[] = "id, airport_id, username, email, full_name, role, password_hash";
+
+User readUser(const Statement& row) {
+    return User{row.columnInt(0),  row.columnInt(1),  row.columnText(2),           row.columnText(3),
+                row.columnText(4), row.columnText(5), row.columnText(6).toLatin1()};
+}
+
+} // namespace
+
 std::optional<User> AccountStore::userByUsername(const QString& username) const {
-    auto query = m_db.prepare("SELECT id, airport_id, username, email, full_name, role, password_hash "
-                              "FROM users WHERE username = ?");
+    auto query = m_db.prepare(QByteArray("SELECT ") + kUserColumns + " FROM users WHERE username = ?");
     query->bindText(1, username);
     if (!query->step())
         return std::nullopt;
-    return User{
-        query->columnInt(0),  query->columnInt(1),  query->columnText(2),           query->columnText(3),
-        query->columnText(4), query->columnText(5), query->columnText(6).toLatin1()};
+    return readUser(*query);
+}
+
+std::optional<User> AccountStore::userWithSameUsername(const QString& username) const {
+    auto query = m_db.prepare(QByteArray("SELECT ") + kUserColumns + " FROM users WHERE username_key = ?");
+    query->bindText(1, usernameKey(username));
+    if (!query->step())
+        return std::nullopt;
+    return readUser(*query);
 }
 
 bool AccountStore::usernameTaken(const QString& username) const {
-    auto query = m_db.prepare("SELECT 1 FROM users WHERE username = ?");
-    query->bindText(1, username);
+    auto query = m_db.prepare("SELECT 1 FROM users WHERE username_key = ?");
+    query->bindText(1, usernameKey(username));
     return query->step();
 }
 
 qint64 AccountStore::insertUser(const User& user, qint64 createdAt) {
     auto insert =
-        m_db.prepare("INSERT INTO users (airport_id, username, email, full_name, role, password_hash, "
-                     "created_at) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id");
+        m_db.prepare("INSERT INTO users (airport_id, username, username_key, email, full_name, role, "
+                     "password_hash, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
     insert->bindInt(1, user.airportId);
     insert->bindText(2, user.username);
-    insert->bindText(3, user.email);
-    insert->bindText(4, user.fullName);
-    insert->bindText(5, user.role);
-    insert->bindText(6, QString::fromLatin1(user.passwordHash));
-    insert->bindInt(7, createdAt);
+    insert->bindText(3, usernameKey(user.username));
+    insert->bindText(4, user.email);
+    insert->bindText(5, user.fullName);
+    insert->bindText(6, user.role);
+    insert->bindText(7, QString::fromLatin1(user.passwordHash));
+    insert->bindInt(8, createdAt);
     if (!insert->step())
         throw StoreError("insert returned no id");
     return insert->columnInt(0);

@@ -51,8 +51,12 @@ public:
     qint64 insertAirport(const Airport& airport, qint64 createdAt);
     void deleteAirport(qint64 id); // with its users, sessions and records
 
+    // Exactly this username (sign-in).
     std::optional<User> userByUsername(const QString& username) const;
-    bool usernameTaken(const QString& username) const;
+    // A user whose username is the same after normalisation and case folding (usernameKey()).
+    std::optional<User> userWithSameUsername(const QString& username) const;
+    bool usernameTaken(const QString& username) const; // in the same sense
+    // Stores the user with its username key; a username taken in that sense is a UniqueViolation.
     qint64 insertUser(const User& user, qint64 createdAt);
 
     void insertSession(const QByteArray& tokenHash, const Session& session, qint64 createdAt);

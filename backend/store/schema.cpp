@@ -1,10 +1,14 @@
 #include "store/schema.h"
 
+#include "common/username.h"
 #include "store/record_tables.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace qel::backend {
@@ -52,22 +56,76 @@ QByteArray withTypes(SqlDialect dialect, QByteArray sql) {
         .replace("{without_rowid}", types.withoutRowId);
 }
 
+// Fills users.username_key where it is missing: every row at migration 2, and afterwards rows
+// that an instance of an older version inserted during a rolling upgrade. Usernames that
+// collide in that form are not guessed between: the start is refused, naming them.
+void fillUsernameKeys(Database& db) {
+    auto missing = db.prepare("SELECT 1 FROM users WHERE username_key IS NULL");
+    if (!missing->step())
+        return;
+    missing.reset();
+
+    struct Named {
+        qint64 id;
+        QString username;
+    };
+    QHash<QString, QList<Named>> byKey;
+    auto users = db.prepare("SELECT id, username FROM users ORDER BY id");
+    while (users->step())
+        byKey[usernameKey(users->columnText(1))].append(Named{users->columnInt(0), users->columnText(1)});
+    users.reset();
+
+    QStringList collisions;
+    for (auto group = byKey.cbegin(); group != byKey.cend(); ++group) {
+        if (group->size() < 2)
+            continue;
+        QStringList names;
+        for (const Named& user : *group)
+            names << QStringLiteral("\"%1\" (user %2)").arg(user.username).arg(user.id);
+        collisions << names.join(QStringLiteral(", "));
+    }
+    if (!collisions.isEmpty()) {
+        collisions.sort();
+        throw StoreError(QStringLiteral("usernames must differ by more than letter case and Unicode form, "
+                                        "but these do not: %1. Rename all but one of each group "
+                                        "(UPDATE users SET username = '...' WHERE id = ...) and start again.")
+                             .arg(collisions.join(QStringLiteral("; ")))
+                             .toStdString());
+    }
+
+    auto update = db.prepare("UPDATE users SET username_key = ? WHERE id = ? AND username_key IS NULL");
+    for (auto group = byKey.cbegin(); group != byKey.cend(); ++group) {
+        update->reset();
+        update->bindText(1, group.key());
+        update->bindInt(2, group->front().id);
+        update->step();
+    }
+}
+
 struct Migration {
     int version;
-    QList<QByteArray> (*statements)(SqlDialect dialect);
+    void (*apply)(Database& db);
 };
 
 // Append new migrations with the next number; never change one that has shipped.
 const std::vector<Migration>& migrations() {
     static const std::vector<Migration> list{
         {1,
-         [](SqlDialect dialect) {
-             QList<QByteArray> sql;
+         [](Database& db) {
              for (const char* statement : kAccountTables)
-                 sql << withTypes(dialect, statement);
+                 db.execute(withTypes(db.dialect(), statement));
              for (const RecordTable* table : tables::all())
-                 sql << table->createSql(dialect);
-             return sql;
+                 db.execute(table->createSql(db.dialect()));
+         }},
+        // Usernames are unique in their comparison form; the database enforces it, so that two
+        // instances registering "admin" and "ADMIN" at the same moment cannot both succeed.
+        // The column may stay empty for rows an older instance writes; fillUsernameKeys()
+        // completes them at the next start.
+        {2,
+         [](Database& db) {
+             db.execute("ALTER TABLE users ADD COLUMN username_key TEXT");
+             fillUsernameKeys(db);
+             db.execute("CREATE UNIQUE INDEX users_unique_username_key ON users(username_key)");
          }},
     };
     return list;
@@ -94,7 +152,7 @@ int latestSchemaVersion() {
     return migrations().back().version;
 }
 
-void applyMigrations(Database& db) {
+void applyMigrations(Database& db, int upToVersion) {
     Transaction transaction(db);
     if (db.dialect() == SqlDialect::PostgreSql)
         db.execute(QByteArray("SELECT pg_advisory_xact_lock(") + kMigrationLockKey + ")");
@@ -112,15 +170,17 @@ void applyMigrations(Database& db) {
 
     auto record = db.prepare("INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)");
     for (const Migration& migration : migrations()) {
-        if (migration.version <= found)
+        if (migration.version <= found || migration.version > upToVersion)
             continue;
-        for (const QByteArray& sql : migration.statements(db.dialect()))
-            db.execute(sql);
+        migration.apply(db);
         record->reset();
         record->bindInt(1, migration.version);
         record->bindInt(2, QDateTime::currentSecsSinceEpoch());
         record->step();
     }
+    record.reset();
+    if (std::max<qint64>(found, upToVersion) >= 2)
+        fillUsernameKeys(db);
     transaction.commit();
 }
 

@@ -11,9 +11,11 @@ namespace qel::backend {
 // The highest migration this program knows.
 int latestSchemaVersion();
 
-// Brings the database up to latestSchemaVersion(). Throws StoreError when it was written by a
-// newer version of this program. Safe when several instances start at the same moment.
-void applyMigrations(Database& db);
+// Brings the database up to latestSchemaVersion() (tests may stop earlier). Throws StoreError
+// when it was written by a newer version of this program, or when existing usernames collide
+// in their comparison form (the message names them). Safe when several instances start at the
+// same moment.
+void applyMigrations(Database& db, int upToVersion = latestSchemaVersion());
 
 // Column types that differ between the engines: SQLite's INTEGER and REAL are 64-bit, while
 // PostgreSQL needs BIGINT and DOUBLE PRECISION for the same values.

@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace qel::backend {
 
 namespace {
@@ -12,6 +19,25 @@ namespace {
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw UniqueViolation(message);
     throw StoreError(message);
+}
+
+// The file holds password and token hashes: a new one is created readable by its owner only.
+// SQLite gives its journal, WAL and shared-memory files the mode of the database file. An
+// existing file keeps the mode its owner gave it.
+void createPrivateFile(const QByteArray& path) {
+#ifdef Q_OS_UNIX
+    if (path.isEmpty() || path == ":memory:")
+        return;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    if (errno != EEXIST)
+        throw StoreError("cannot create database " + path.toStdString() + ": " + std::strerror(errno));
+#else
+    Q_UNUSED(path);
+#endif
 }
 
 } // namespace
@@ -93,6 +119,7 @@ QByteArray SqliteStatement::columnBlob(int column) const {
 
 SqliteDatabase::SqliteDatabase(const QString& path) : m_path(path) {
     const QByteArray file = path.toUtf8();
+    createPrivateFile(file);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";

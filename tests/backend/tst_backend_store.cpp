@@ -283,13 +283,18 @@ private slots:
         std::vector<std::thread> threads;
         for (int i = 0; i < kInstances; ++i) {
             threads.emplace_back([&] {
+                bool counted = false;
                 try {
                     auto db = openDatabase(fresh.location());
                     ++ready;
+                    counted = true;
                     while (ready.load() < kInstances)
                         std::this_thread::yield();
                     applyMigrations(*db);
                 } catch (const std::exception&) {
+                    // Still counted as ready, or the others would wait for it forever.
+                    if (!counted)
+                        ++ready;
                     ++failures;
                 }
             });

@@ -60,11 +60,19 @@ bool BackendProcess::start(const BackendStartOptions& options) {
         return false;
     }
 
-    QStringList arguments{QStringLiteral("serve"),          QStringLiteral("--db"),
-                          m_database->location(),           QStringLiteral("--fast-hash"),
-                          QStringLiteral("--http-port"),    portArgument(options.http),
-                          QStringLiteral("--https-port"),   portArgument(options.https),
-                          QStringLiteral("--clock-offset"), QString::number(options.clockOffsetSeconds)};
+    QStringList arguments{QStringLiteral("serve"),
+                          QStringLiteral("--db"),
+                          m_database->location(),
+                          QStringLiteral("--http-port"),
+                          portArgument(options.http),
+                          QStringLiteral("--https-port"),
+                          portArgument(options.https),
+                          QStringLiteral("--clock-offset"),
+                          QString::number(options.clockOffsetSeconds),
+                          QStringLiteral("--failure-delay-max"),
+                          options.failureDelayMax};
+    if (options.fastHash)
+        arguments << QStringLiteral("--fast-hash");
     if (options.https)
         arguments << QStringLiteral("--cert") << m_directory.filePath(QStringLiteral("tls/cert.pem"))
                   << QStringLiteral("--key") << m_directory.filePath(QStringLiteral("tls/key.pem"));
@@ -147,6 +155,10 @@ void BackendProcess::stop() {
     collectOutput();
     m_process.reset();
     m_listening = false;
+}
+
+qint64 BackendProcess::processId() const {
+    return isRunning() ? m_process->processId() : 0;
 }
 
 bool BackendProcess::isRunning() const {

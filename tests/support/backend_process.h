@@ -44,6 +44,10 @@ struct BackendStartOptions {
     QString basePath;                      // empty: the server's default, "/backend/api"
     std::optional<qint64> tokenTtlSeconds; // empty: the server's default (12 hours)
     qint64 clockOffsetSeconds = 0;         // runs the server's clock ahead, e.g. past token expiry
+    bool fastHash = true;                  // false: the interactive hashing limits of production
+    // The slow-down after failed sign-ins, off unless a test is about it: tests sign in wrongly
+    // on purpose, all from 127.0.0.1.
+    QString failureDelayMax = QStringLiteral("0");
     QStringList extraArguments;
 };
 
@@ -65,10 +69,13 @@ public:
     BackendProcess& operator=(const BackendProcess&) = delete;
 
     // Starts the server on this object's database and waits for its "LISTENING" line. Stops a
-    // server this object started before. Passwords are hashed with the fast test setting.
+    // server this object started before. Passwords are hashed with the fast test setting unless
+    // the options say otherwise.
     bool start(const BackendStartOptions& options = {});
     void stop();
     bool isRunning() const;
+    // The running server's process id (0 when none), e.g. to read its memory use.
+    qint64 processId() const;
 
     // Runs the seed command on this object's database (the server may be running or not).
     // True when it exited with 0; commandOutput() and commandExitCode() tell more.
