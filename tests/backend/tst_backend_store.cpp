@@ -9,10 +9,14 @@
 #include "store/schema.h"
 #include "support/test_database.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <limits>
@@ -306,6 +310,116 @@ private slots:
         auto count = db->prepare("SELECT COUNT(*) FROM schema_migrations");
         QVERIFY(count->step());
         QCOMPARE(count->columnInt(0), latestSchemaVersion());
+    }
+
+    void sameUsernameInAnotherFormIsAUniqueViolation_data() {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("same") << "ops_duty";
+        QTest::newRow("upper case") << "OPS_DUTY";
+        QTest::newRow("full width") << QStringLiteral("\uFF4F\uFF50\uFF53_duty");
+    }
+
+    void sameUsernameInAnotherFormIsAUniqueViolation() {
+        // The database itself refuses the second name, whatever the checks before it missed
+        // (two instances registering at the same moment).
+        QFETCH(QString, second);
+        AccountStore accounts(*m_db);
+        Airport airport;
+        airport.dataId = "APT-AAA-0001";
+        airport.iataCode = "AAA";
+        const qint64 airportId = accounts.insertAirport(airport, 1);
+        User user{0, airportId, "ops_duty", "", "", "OPERATOR", "hash"};
+        accounts.insertUser(user, 1);
+        user.username = second;
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, accounts.insertUser(user, 1));
+        QVERIFY(accounts.usernameTaken(second));
+        QCOMPARE(accounts.userWithSameUsername(second)->username, QStringLiteral("ops_duty"));
+        // Sign-in looks names up exactly as given.
+        QVERIFY(!accounts.userByUsername("OPS_DUTY"));
+    }
+
+    void migrationRefusesUsernamesThatCollide() {
+        // A database of schema 1, where "admin" and "ADMIN" could both be registered.
+        m_db.reset();
+        TestDatabase old;
+        QVERIFY2(old.ensureCreated(), qPrintable(old.errorString()));
+        m_db = openDatabase(old.location());
+        applyMigrations(*m_db, 1);
+        m_db->execute("INSERT INTO airports (data_id, iata_code, icao_code, name, city, country, created_at) "
+                      "VALUES ('APT-AAA-0001', 'AAA', '', '', '', '', 1)");
+        auto insert = m_db->prepare("INSERT INTO users (airport_id, username, email, full_name, role, "
+                                    "password_hash, created_at) VALUES (1, ?, '', '', 'OPERATOR', 'h', 1)");
+        for (const QString& name : {QStringLiteral("admin"), QStringLiteral("pilot"), QStringLiteral("ADMIN"),
+                                    QStringLiteral("\uFF30ilot"), QStringLiteral("tower")}) {
+            insert->reset();
+            insert->bindText(1, name);
+            insert->step();
+        }
+        insert.reset();
+
+        try {
+            applyMigrations(*m_db);
+            QFAIL("colliding usernames were accepted");
+        } catch (const StoreError& error) {
+            const QString message = QString::fromUtf8(error.what());
+            QVERIFY2(message.contains(QStringLiteral("\"admin\" (user 1), \"ADMIN\" (user 3)")),
+                     error.what());
+            QVERIFY2(message.contains(QStringLiteral("\"pilot\" (user 2), \"\uFF30ilot\" (user 4)")),
+                     error.what());
+            QVERIFY2(!message.contains("tower"), error.what());
+        }
+        // Nothing was changed: still schema 1.
+        auto version = m_db->prepare("SELECT MAX(version) FROM schema_migrations");
+        QVERIFY(version->step());
+        QCOMPARE(version->columnInt(0), 1);
+        version.reset();
+
+        // Renamed as the message says, the migration goes through and fills every key.
+        m_db->execute("UPDATE users SET username = 'admin2' WHERE id = 3");
+        m_db->execute("UPDATE users SET username = 'pilot2' WHERE id = 4");
+        applyMigrations(*m_db);
+        AccountStore accounts(*m_db);
+        QCOMPARE(accounts.userWithSameUsername("TOWER")->id, 5);
+        QCOMPARE(accounts.userWithSameUsername("Admin2")->id, 3);
+        auto missing = m_db->prepare("SELECT COUNT(*) FROM users WHERE username_key IS NULL");
+        QVERIFY(missing->step());
+        QCOMPARE(missing->columnInt(0), 0);
+    }
+
+    void rowsWithoutKeyAreCompletedAtTheNextStart() {
+        // An instance of the previous version, still running during an upgrade, inserts users
+        // without the key column.
+        m_db->execute("INSERT INTO airports (data_id, iata_code, icao_code, name, city, country, created_at) "
+                      "VALUES ('APT-AAA-0001', 'AAA', '', '', '', '', 1)");
+        m_db->execute("INSERT INTO users (airport_id, username, email, full_name, role, password_hash, "
+                      "created_at) VALUES (1, 'Late_Comer', '', '', 'OPERATOR', 'h', 1)");
+        AccountStore accounts(*m_db);
+        QVERIFY(!accounts.usernameTaken("late_comer"));
+        applyMigrations(*m_db);
+        QVERIFY(accounts.usernameTaken("late_comer"));
+    }
+
+    void newSqliteFilesAreReadableByTheirOwnerOnly() {
+        if (isPostgres())
+            QSKIP("file modes are about the SQLite store");
+        QTemporaryDir directory;
+        const QString path = directory.filePath("private.sqlite");
+        const mode_t previous = umask(022); // what most accounts have: new files readable by all
+        {
+            auto db = openDatabase(path);
+            applyMigrations(*db);
+            AccountStore(*db).insertAirport(Airport{0, "APT-AAA-0001", "AAA", "", "", "", "", 2, 3}, 1);
+            for (const QString& file : {path, path + "-wal", path + "-shm"}) {
+                struct stat info {};
+                QVERIFY2(::stat(QFile::encodeName(file).constData(), &info) == 0, qPrintable(file));
+                QCOMPARE(info.st_mode & 0777, mode_t(0600));
+            }
+        }
+        umask(previous);
+        // An existing file keeps the mode its owner chose.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        openDatabase(path);
+        QCOMPARE(QFile::permissions(path) & QFile::ReadGroup, QFile::ReadGroup);
     }
 
     void lostConnectionIsReopenedOutsideTransactions() {

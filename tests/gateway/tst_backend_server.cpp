@@ -658,6 +658,41 @@ private slots:
             << with("iata_code", 123) << 400 << "Field iata_code must be text.";
         QTest::newRow("overlong name")
             << with("name", QString(201, 'n')) << 400 << "Field name is too long (at most 200 characters).";
+
+        // Names that differ from a taken one only in letter case or Unicode form are the same name.
+        const QString taken = QStringLiteral("This username is already taken.");
+        QTest::newRow("username taken, other case") << with("username", "ADMIN") << 409 << taken;
+        QTest::newRow("username taken, full-width letters")
+            << with("username", QStringLiteral("\uFF41\uFF44\uFF4D\uFF49\uFF4E")) << 409 << taken;
+        QTest::newRow("username taken, ligature and case")
+            << with("username", QStringLiteral("\uFB01NANCE_OFFICER")) << 409 << taken;
+        const QString invisible =
+            QStringLiteral("The username must not contain control characters or invisible characters.");
+        const QList<std::pair<const char*, QString>> hidden{
+            {"line feed", QStringLiteral("mia\ndirector")},
+            {"NUL", QStringLiteral("mia") + QChar(0) + QStringLiteral("director")},
+            {"escape", QStringLiteral("mia\x1b[2Jdirector")},
+            {"zero-width space", QStringLiteral("mia\u200Bdirector")},
+            {"zero-width joiner", QStringLiteral("mia\u200Ddirector")},
+            {"right-to-left override", QStringLiteral("mia\u202Erotcerid")},
+            {"byte order mark", QStringLiteral("mia\uFEFF_director")},
+            {"word joiner", QStringLiteral("mia\u2060director")},
+            {"soft hyphen", QStringLiteral("mia\u00ADdirector")},
+            {"Hangul filler", QStringLiteral("mia\u3164director")},
+            {"private use", QStringLiteral("mia\uE000director")},
+            {"line separator", QStringLiteral("mia\u2028director")},
+            {"lone surrogate", QStringLiteral("mia") + QChar(0xD800) + QStringLiteral("director")},
+        };
+        for (const auto& [name, username] : hidden)
+            QTest::newRow(qPrintable(QStringLiteral("username with a %1").arg(QLatin1String(name))))
+                << with("username", username) << 400 << invisible;
+        const QString tooShort = QStringLiteral("The password is too short (at least 8 characters).");
+        QTest::newRow("one-character password") << with("password", "x") << 400 << tooShort;
+        QTest::newRow("seven-character password") << with("password", "Abc-123") << 400 << tooShort;
+        // Counted in characters: four emoji are eight UTF-16 units but four characters.
+        QTest::newRow("four emoji as password")
+            << with("password", QStringLiteral("\U0001F6EB\U0001F6EC\U0001F6EB\U0001F6EC")) << 400
+            << tooShort;
     }
 
     void registrationRefusals() {
@@ -671,6 +706,21 @@ private slots:
         QCOMPARE(answer.body.value("success"), QJsonValue(false));
         QCOMPARE(answer.body.value("message").toString(), message);
         QVERIFY(!answer.body.contains("data"));
+    }
+
+    void registrationKeepsTheUsernameAsGiven() {
+        // Accepted at the minimum length; the name is stored and shown as typed, and signs in
+        // exactly as typed, while its other forms count as taken.
+        const QString username = QStringLiteral("Zoë_Müller");
+        const Answer registered = registerAirport(registration("BSL", username, "Abcd-123"));
+        QVERIFY2(registered.succeeded(), registered.raw.constData());
+        QCOMPARE(registered.data().value("user").toObject().value("username").toString(), username);
+        QVERIFY(login(username, "Abcd-123").succeeded());
+        // The decomposed form (e + combining diaeresis) and another case are the same name.
+        const QString decomposed = QStringLiteral("ZOE\u0308_mu\u0308ller");
+        const Answer again = registerAirport(registration("MLH", decomposed));
+        QCOMPARE(again.status, 409);
+        QCOMPARE(again.body.value("message").toString(), QStringLiteral("This username is already taken."));
     }
 
     void refusedRegistrationLeavesNothingBehind() {
