@@ -244,6 +244,10 @@ void HttpConnection::deadlinePassed() {
         refuse(408, "The request did not arrive in time.");
         return;
     }
+    if (m_phase == Phase::Sending)
+        serverLog(QStringLiteral("%1: connection closed, its answers were not read for %2 ms")
+                      .arg(m_peer)
+                      .arg(m_limits.idleTimeoutMs));
     m_socket->abort();
     deleteLater();
 }

@@ -1,0 +1,352 @@
+// The reference server under hostile clients, as its own process on 127.0.0.1, spoken to over
+// raw sockets: deadlines for slow senders, the connection cap, the shared allowance for bodies,
+// back-pressure on clients that do not read, hashing off the server's thread, the slow-down
+// after failed sign-ins, and all of them at once. The limits are set small on the command line,
+// so that every deadline passes within a second. These behaviours do not depend on the store,
+// so the test runs on SQLite only.
+
+#include "support/backend_process.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+using qel::test::BackendProcess;
+using qel::test::BackendStartOptions;
+using qel::test::defaultBackendExecutable;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Gate-Pass-3958");
+
+QByteArray post(const QByteArray& path, const QByteArray& body, const QByteArray& extraHeaders = {}) {
+    return "POST /backend/api" + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" +
+           extraHeaders + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray signIn(const QString& username, const QString& password) {
+    return post("/auth/login.php", QJsonDocument(QJsonObject{{"username", username}, {"password", password}})
+                                       .toJson(QJsonDocument::Compact));
+}
+
+const QByteArray kUnknownEndpoint = "GET /backend/api/none.php HTTP/1.1\r\nHost: x\r\n\r\n";
+
+// Resident memory of a process in KiB, from /proc.
+qint64 residentKiB(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression rss(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+}
+
+// A raw connection that keeps what the server sends, split into answers.
+class Client {
+public:
+    explicit Client(quint16 port) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+    }
+    bool connected() { return socket.state() == QAbstractSocket::ConnectedState || socket.waitForConnected(5'000); }
+    void send(const QByteArray& bytes) { socket.write(bytes); }
+    bool closedByServer() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    // Status codes of the complete answers received so far, in order.
+    QList<int> statuses() const {
+        static const QRegularExpression line(QStringLiteral("HTTP/1\\.1 (\\d{3}) "));
+        QList<int> found;
+        auto it = line.globalMatch(QString::fromLatin1(received));
+        while (it.hasNext())
+            found << it.next().captured(1).toInt();
+        return found;
+    }
+
+    QTcpSocket socket;
+    QByteArray received;
+};
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+} // namespace
+
+class TestBackendLimits : public QObject {
+    Q_OBJECT
+
+private:
+    // A seeded server with these extra options, plain HTTP only.
+    std::unique_ptr<BackendProcess> startServer(const QStringList& arguments, bool fastHash = true,
+                                                const QString& failureDelayMax = QStringLiteral("0")) {
+        auto server = std::make_unique<BackendProcess>(defaultBackendExecutable());
+        if (!server->seed({kPassword}))
+            qWarning("%s", qPrintable(server->commandOutput()));
+        BackendStartOptions options;
+        options.https = false;
+        options.fastHash = fastHash;
+        options.failureDelayMax = failureDelayMax;
+        options.extraArguments = arguments;
+        if (!server->start(options))
+            qWarning("%s", qPrintable(server->output()));
+        return server;
+    }
+
+private slots:
+    void slowRequestsAreCutOff_data() {
+        QTest::addColumn<QByteArray>("complete");
+        QTest::addColumn<int>("sentAtOnce");
+
+        // The head arrives one byte per 50 ms: 1.5 s for all of it, against a 0.5 s deadline.
+        QTest::newRow("head dripping") << QByteArray(kUnknownEndpoint) << 0;
+        // The head at once, then the body one byte per 50 ms.
+        const QByteArray withBody = post("/auth/login.php", QByteArray(40, ' ') + "{}");
+        QTest::newRow("body dripping") << withBody << int(withBody.indexOf("\r\n\r\n") + 4);
+    }
+
+    void slowRequestsAreCutOff() {
+        QFETCH(QByteArray, complete);
+        QFETCH(int, sentAtOnce);
+        auto server = startServer({"--head-timeout", "0.5", "--body-timeout", "0.5", "--idle-timeout", "5"});
+        QVERIFY(server->isRunning());
+
+        Client client(server->httpPort());
+        QVERIFY(client.connected());
+        client.send(complete.left(sentAtOnce));
+        qsizetype sent = sentAtOnce;
+        QTimer drip;
+        QObject::connect(&drip, &QTimer::timeout, [&] {
+            if (sent < complete.size() && !client.closedByServer())
+                client.send(complete.mid(sent++, 1));
+        });
+        drip.start(50);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY2(waitUntil([&] { return client.closedByServer(); }, 5'000), client.received.constData());
+        QCOMPARE(client.statuses(), QList<int>{408});
+        QVERIFY2(client.received.contains("\"success\":false"), client.received.constData());
+        QVERIFY2(client.received.contains("Connection: close"), client.received.constData());
+        QVERIFY2(sent < complete.size(), "the whole request went through");
+        QVERIFY(elapsed.elapsed() >= 400);
+    }
+
+    void idleAndStalledConnectionsClose() {
+        auto server = startServer({"--idle-timeout", "0.5", "--max-unsent-bytes", "4096"});
+        // Nothing sent at all: closed without an answer.
+        Client silent(server->httpPort());
+        QVERIFY(silent.connected());
+        // An answer the client never reads, beyond the unsent bound: closed as well.
+        Client stalled(server->httpPort());
+        QVERIFY(stalled.connected());
+        stalled.socket.setReadBufferSize(1);
+        QObject::disconnect(&stalled.socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        // Far more answers (23 MB) than the kernel's socket buffers hold.
+        QByteArray batch;
+        for (int i = 0; i < 1'000; ++i)
+            batch += kUnknownEndpoint;
+        for (int i = 0; i < 100; ++i)
+            stalled.send(batch);
+        QVERIFY(waitUntil([&] { return silent.closedByServer(); }, 5'000));
+        QVERIFY(silent.received.isEmpty());
+        // The stalled client does not read, so it cannot see the close itself; the server says.
+        QVERIFY2(waitUntil([&] { return server->output().contains("its answers were not read"); }, 5'000),
+                 qPrintable(server->output().right(500)));
+        // Others are still served.
+        Client next(server->httpPort());
+        QVERIFY(next.connected());
+        next.send(kUnknownEndpoint);
+        QVERIFY(waitUntil([&] { return next.statuses().size() == 1; }, 5'000));
+        QCOMPARE(next.statuses().front(), 404);
+    }
+
+    void connectionsBeyondTheCapAreRefusedWithAnAnswer() {
+        auto server = startServer({"--max-connections", "4"});
+        std::vector<std::unique_ptr<Client>> held;
+        for (int i = 0; i < 4; ++i) {
+            held.push_back(std::make_unique<Client>(server->httpPort()));
+            QVERIFY(held.back()->connected());
+            held.back()->send(kUnknownEndpoint); // answered: the server has taken the connection
+            QVERIFY(waitUntil([&] { return held.back()->statuses().size() == 1; }, 5'000));
+        }
+        Client refused(server->httpPort());
+        QVERIFY(refused.connected());
+        QVERIFY(waitUntil([&] { return refused.closedByServer(); }, 5'000));
+        QCOMPARE(refused.statuses(), QList<int>{503});
+        QVERIFY2(refused.received.contains("too many connections"), refused.received.constData());
+        QVERIFY(refused.received.contains("Retry-After: 1"));
+
+        // One of them leaves: a new client gets in.
+        held.front()->socket.disconnectFromHost();
+        QVERIFY(waitUntil(
+            [&] {
+                Client next(server->httpPort());
+                next.connected();
+                next.send(kUnknownEndpoint);
+                waitUntil([&] { return !next.statuses().isEmpty(); }, 2'000);
+                return next.statuses() == QList<int>{404};
+            },
+            10'000));
+    }
+
+    void pendingBodiesShareOneAllowance() {
+        auto server = startServer({"--max-pending-body-bytes", "100000"});
+        const QByteArray body = "{\"username\":\"" + QByteArray(60'000, 'u') + "\",\"password\":\"x\"}";
+        const QByteArray request = post("/auth/login.php", body);
+        const qsizetype headEnd = request.indexOf("\r\n\r\n") + 4;
+
+        // The first large body takes 60,000 of the 100,000 bytes while it arrives.
+        Client first(server->httpPort());
+        QVERIFY(first.connected());
+        first.send(request.left(headEnd + 1'000));
+        QTest::qWait(0);
+        // A second one does not fit: refused at once, before its body is held.
+        Client second(server->httpPort());
+        QVERIFY(second.connected());
+        QVERIFY(waitUntil([&] { return first.socket.bytesToWrite() == 0; }, 2'000));
+        second.send(request.left(headEnd));
+        QVERIFY(waitUntil([&] { return !second.statuses().isEmpty(); }, 5'000));
+        QCOMPARE(second.statuses(), QList<int>{503});
+        QVERIFY2(second.received.contains("busy receiving"), second.received.constData());
+        // Small bodies are not counted: a sign-in still goes through.
+        Client small(server->httpPort());
+        QVERIFY(small.connected());
+        small.send(signIn("admin", kPassword));
+        QVERIFY(waitUntil([&] { return !small.statuses().isEmpty(); }, 5'000));
+        QCOMPARE(small.statuses(), QList<int>{200});
+
+        // The first body completes and is answered; its allowance is free again.
+        first.send(request.mid(headEnd + 1'000));
+        QVERIFY(waitUntil([&] { return !first.statuses().isEmpty(); }, 5'000));
+        QCOMPARE(first.statuses(), QList<int>{401});
+        Client third(server->httpPort());
+        QVERIFY(third.connected());
+        third.send(request);
+        QVERIFY(waitUntil([&] { return !third.statuses().isEmpty(); }, 5'000));
+        QCOMPARE(third.statuses(), QList<int>{401});
+    }
+
+    void clientThatNeverReadsIsNotBufferedFor() {
+        auto server = startServer({"--max-unsent-bytes", "65536", "--idle-timeout", "30"});
+        const qint64 before = residentKiB(server->processId());
+        QVERIFY(before > 0);
+
+        // 300,000 pipelined requests (24 MB; their answers would be 60 MB), never reading.
+        Client flood(server->httpPort());
+        QVERIFY(flood.connected());
+        flood.socket.setReadBufferSize(1);
+        QObject::disconnect(&flood.socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        QByteArray batch;
+        for (int i = 0; i < 1'000; ++i)
+            batch += kUnknownEndpoint;
+        for (int i = 0; i < 300; ++i)
+            flood.send(batch);
+        // The server stops reading: the client cannot get everything out.
+        QVERIFY(!waitUntil([&] { return flood.socket.bytesToWrite() == 0; }, 1'500));
+        const qint64 during = residentKiB(server->processId());
+        qInfo("server RSS: %lld KiB before, %lld KiB with the flood held", before, during);
+        QVERIFY2(during - before < 20 * 1024, "the server buffers for a client that does not read");
+
+        // Meanwhile another client is answered promptly.
+        Client other(server->httpPort());
+        QVERIFY(other.connected());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        other.send(signIn("admin", kPassword));
+        QVERIFY(waitUntil([&] { return !other.statuses().isEmpty(); }, 5'000));
+        QCOMPARE(other.statuses(), QList<int>{200});
+        qInfo("other client answered in %lld ms", elapsed.elapsed());
+    }
+
+    void hashingLeavesOtherClientsServed() {
+        // Interactive hashing, as in production: every unknown-user sign-in costs a full
+        // verification on a worker.
+        auto server = startServer({"--hash-threads", "1"}, false);
+        QVERIFY(server->isRunning());
+        Client flood(server->httpPort());
+        QVERIFY(flood.connected());
+        QByteArray requests;
+        for (int i = 0; i < 20; ++i)
+            requests += signIn(QStringLiteral("nobody%1").arg(i), QStringLiteral("Wrong-Pass-1"));
+        requests += kUnknownEndpoint + signIn("admin", kPassword);
+        flood.send(requests);
+
+        // While the flood's 20 hashes run one after the other, another client is answered:
+        // a request that needs no hash, and a registration refused before any hashing.
+        Client other(server->httpPort());
+        QVERIFY(other.connected());
+        QJsonObject taken{{"iata_code", "ZZZ"}, {"name", "Z"},        {"city", "Z"},
+                          {"country", "Z"},     {"username", "ADMIN"}, {"password", "Long-Enough-1"}};
+        other.send(kUnknownEndpoint + post("/auth/register.php", QJsonDocument(taken).toJson()));
+        QVERIFY(waitUntil([&] { return other.statuses().size() == 2; }, 10'000));
+        QCOMPARE(other.statuses(), (QList<int>{404, 409}));
+        const qsizetype floodAnsweredMeanwhile = flood.statuses().size();
+
+        QVERIFY(waitUntil([&] { return flood.statuses().size() == 22; }, 60'000));
+        QVERIFY2(floodAnsweredMeanwhile < 22,
+                 qPrintable(QStringLiteral("the other client waited for all %1 of the flood's answers")
+                                .arg(floodAnsweredMeanwhile)));
+        // The flood's answers came in the order of its requests.
+        QList<int> expected(20, 401);
+        expected << 404 << 200;
+        QCOMPARE(flood.statuses(), expected);
+    }
+
+    void fullHashQueueAnswersBusy() {
+        auto server = startServer({"--hash-threads", "1", "--hash-queue", "0"}, false);
+        std::vector<std::unique_ptr<Client>> clients;
+        for (int i = 0; i < 8; ++i) {
+            clients.push_back(std::make_unique<Client>(server->httpPort()));
+            QVERIFY(clients.back()->connected());
+        }
+        for (auto& client : clients)
+            client->send(signIn("nobody", QStringLiteral("Wrong-Pass-1")));
+        int refused = 0;
+        int answered = 0;
+        for (auto& client : clients) {
+            QVERIFY(waitUntil([&] { return !client->statuses().isEmpty(); }, 10'000));
+            const int status = client->statuses().front();
+            QVERIFY2(status == 401 || status == 503, client->received.constData());
+            if (status == 503) {
+                QVERIFY(client->received.contains("The server is busy"));
+                ++refused;
+            } else {
+                ++answered;
+            }
+        }
+        QVERIFY(answered >= 1);
+        QVERIFY2(refused >= 1, "eight sign-ins at once all found room in a queue of none");
+    }
+
+    void failedSignInsSlowDownLaterAttempts() {
+        auto server = startServer({}, true, QStringLiteral("0.6"));
+        Client client(server->httpPort());
+        QVERIFY(client.connected());
+        // Three failures cost nothing; the fourth and later make the next attempt wait, even
+        // one with the right password, and whatever the letter case of the name.
+        for (int i = 0; i < 4; ++i)
+            client.send(signIn("admin", QStringLiteral("Wrong-Pass-%1").arg(i)));
+        QVERIFY(waitUntil([&] { return client.statuses().size() == 4; }, 10'000));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        client.send(signIn("Admin", kPassword));
+        QVERIFY(waitUntil([&] { return client.statuses().size() == 5; }, 10'000));
+        QVERIFY2(elapsed.elapsed() >= 500, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(client.statuses().last(), 401); // "Admin" is not "admin" at sign-in
+
+        elapsed.restart();
+        client.send(signIn("admin", kPassword));
+        QVERIFY(waitUntil([&] { return client.statuses().size() == 6; }, 10'000));
+        QVERIFY2(elapsed.elapsed() >= 500, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(client.statuses().last(), 200);
+        QVERIFY(server->output().contains("Sign-in refused"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackendLimits)
+#include "tst_backend_limits.moc"
