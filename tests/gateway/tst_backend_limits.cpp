@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -345,6 +346,108 @@ private slots:
         QVERIFY2(elapsed.elapsed() >= 500, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(client.statuses().last(), 200);
         QVERIFY(server->output().contains("Sign-in refused"));
+    }
+
+    // Everything at once for a few seconds: slow senders, held bodies, pipelining clients that
+    // never read, and sign-in floods, beside one well-behaved client that signs in and loads its
+    // flights again and again. Every loop is bounded in count and time.
+    void wellBehavedClientIsServedUnderMixedAttack() {
+        auto server = startServer({"--max-connections", "400", "--head-timeout", "1", "--body-timeout", "1",
+                                   "--idle-timeout", "2", "--max-unsent-bytes", "65536",
+                                   "--max-pending-body-bytes", "4194304", "--hash-threads", "1"},
+                                  false);
+        QVERIFY(server->isRunning());
+        const qint64 pid = server->processId();
+        const qint64 baseline = residentKiB(pid);
+        std::vector<std::unique_ptr<Client>> attackers;
+        auto attacker = [&] {
+            attackers.push_back(std::make_unique<Client>(server->httpPort()));
+            return attackers.back().get();
+        };
+
+        QByteArray pipelined;
+        for (int i = 0; i < 1'000; ++i)
+            pipelined += kUnknownEndpoint;
+        for (int i = 0; i < 5; ++i) {
+            Client* flood = attacker();
+            flood->socket.setReadBufferSize(1);
+            QObject::disconnect(&flood->socket, &QTcpSocket::readyRead, nullptr, nullptr);
+            for (int batch = 0; batch < 50; ++batch)
+                flood->send(pipelined);
+        }
+        QByteArray signIns;
+        for (int i = 0; i < 30; ++i)
+            signIns += signIn(QStringLiteral("guess%1").arg(i), QStringLiteral("Wrong-Pass-1"));
+        for (int i = 0; i < 10; ++i)
+            attacker()->send(signIns);
+        const QByteArray held = post("/auth/login.php", QByteArray(1024 * 1024, ' '));
+        for (int i = 0; i < 20; ++i)
+            attacker()->send(held.left(held.indexOf("\r\n\r\n") + 4 + 100'000));
+        std::vector<Client*> drippers;
+        for (int i = 0; i < 150; ++i)
+            drippers.push_back(attacker());
+        qsizetype dripped = 0;
+        QTimer drip;
+        QObject::connect(&drip, &QTimer::timeout, [&] {
+            const qsizetype at = dripped++ % kUnknownEndpoint.size();
+            for (Client* client : drippers)
+                if (client->socket.state() == QAbstractSocket::ConnectedState)
+                    client->send(kUnknownEndpoint.mid(at, 1));
+        });
+        drip.start(100);
+
+        // The well-behaved client signs in (its hash waits behind at most one per flooding
+        // connection), then loads its flights again and again for three seconds.
+        QElapsedTimer running;
+        running.start();
+        Client good(server->httpPort());
+        QVERIFY(good.connected());
+        good.send(signIn("ops_duty", kPassword));
+        QVERIFY2(waitUntil([&] { return good.statuses().size() == 1; }, 10'000), "sign-in not answered");
+        QCOMPARE(good.statuses().front(), 200);
+        const qint64 signInMs = running.elapsed();
+        const QJsonObject data = QJsonDocument::fromJson(good.received.mid(good.received.indexOf("\r\n\r\n") + 4))
+                                     .object()
+                                     .value("data")
+                                     .toObject();
+        const QByteArray flights = "GET /backend/api/aodb/flights.php HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+                                   data.value("token").toString().toLatin1() + "\r\nX-Data-Id: " +
+                                   data.value("airport").toObject().value("dataid").toString().toLatin1() +
+                                   "\r\n\r\n";
+        qint64 slowest = 0;
+        qint64 peak = baseline;
+        int loads = 0;
+        running.restart();
+        while (running.elapsed() < 3'000 && loads < 1'000) {
+            QElapsedTimer round;
+            round.start();
+            good.send(flights);
+            QVERIFY2(waitUntil([&] { return good.statuses().size() == loads + 2; }, 5'000), "flights not answered");
+            QCOMPARE(good.statuses().back(), 200);
+            slowest = std::max(slowest, round.elapsed());
+            peak = std::max(peak, residentKiB(pid));
+            ++loads;
+        }
+        drip.stop();
+        qInfo("sign-in %lld ms; %d flight loads in %lld ms, slowest %lld ms; server RSS %lld KiB before, "
+              "peak %lld KiB",
+              signInMs, loads, running.elapsed(), slowest, baseline, peak);
+        QVERIFY2(signInMs < 5'000, "the sign-in waited too long");
+        QVERIFY2(slowest < 2'000, qPrintable(QStringLiteral("a flight load took %1 ms").arg(slowest)));
+        // One interactive hash takes 64 MiB while it runs; everything else is bounded and small.
+        QVERIFY2(peak - baseline < 110 * 1024, "the attack made the server's memory grow beyond its limits");
+
+        // The attackers leave; the server's memory comes back.
+        attackers.clear();
+        qint64 after = 0;
+        QVERIFY(waitUntil(
+            [&] {
+                after = residentKiB(pid);
+                return after - baseline < 16 * 1024;
+            },
+            10'000));
+        qInfo("server RSS after the attack: %lld KiB", after);
+        QVERIFY(server->isRunning());
     }
 };
 
