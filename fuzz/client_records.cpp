@@ -37,8 +37,8 @@ void readAll(const QJsonObject& json, const QDateTime& now) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     // A fixed moment, so that a finding reproduces.
     static const QDateTime now = QDateTime::fromSecsSinceEpoch(1'797'327'900, Qt::UTC);
     if (document.isObject())

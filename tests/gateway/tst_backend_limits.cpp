@@ -56,7 +56,9 @@ public:
         socket.connectToHost(QHostAddress::LocalHost, port);
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
     }
-    bool connected() { return socket.state() == QAbstractSocket::ConnectedState || socket.waitForConnected(5'000); }
+    bool connected() {
+        return socket.state() == QAbstractSocket::ConnectedState || socket.waitForConnected(5'000);
+    }
     void send(const QByteArray& bytes) { socket.write(bytes); }
     bool closedByServer() const { return socket.state() == QAbstractSocket::UnconnectedState; }
     // Status codes of the complete answers received so far, in order.
@@ -281,7 +283,7 @@ private slots:
         // a request that needs no hash, and a registration refused before any hashing.
         Client other(server->httpPort());
         QVERIFY(other.connected());
-        QJsonObject taken{{"iata_code", "ZZZ"}, {"name", "Z"},        {"city", "Z"},
+        QJsonObject taken{{"iata_code", "ZZZ"}, {"name", "Z"},         {"city", "Z"},
                           {"country", "Z"},     {"username", "ADMIN"}, {"password", "Long-Enough-1"}};
         other.send(kUnknownEndpoint + post("/auth/register.php", QJsonDocument(taken).toJson()));
         QVERIFY(waitUntil([&] { return other.statuses().size() == 2; }, 10'000));
@@ -406,14 +408,16 @@ private slots:
         QVERIFY2(waitUntil([&] { return good.statuses().size() == 1; }, 10'000), "sign-in not answered");
         QCOMPARE(good.statuses().front(), 200);
         const qint64 signInMs = running.elapsed();
-        const QJsonObject data = QJsonDocument::fromJson(good.received.mid(good.received.indexOf("\r\n\r\n") + 4))
-                                     .object()
-                                     .value("data")
-                                     .toObject();
-        const QByteArray flights = "GET /backend/api/aodb/flights.php HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
-                                   data.value("token").toString().toLatin1() + "\r\nX-Data-Id: " +
-                                   data.value("airport").toObject().value("dataid").toString().toLatin1() +
-                                   "\r\n\r\n";
+        const QJsonObject data =
+            QJsonDocument::fromJson(good.received.mid(good.received.indexOf("\r\n\r\n") + 4))
+                .object()
+                .value("data")
+                .toObject();
+        const QByteArray flights =
+            "GET /backend/api/aodb/flights.php HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+            data.value("token").toString().toLatin1() +
+            "\r\nX-Data-Id: " + data.value("airport").toObject().value("dataid").toString().toLatin1() +
+            "\r\n\r\n";
         qint64 slowest = 0;
         qint64 peak = baseline;
         int loads = 0;
@@ -422,7 +426,8 @@ private slots:
             QElapsedTimer round;
             round.start();
             good.send(flights);
-            QVERIFY2(waitUntil([&] { return good.statuses().size() == loads + 2; }, 5'000), "flights not answered");
+            QVERIFY2(waitUntil([&] { return good.statuses().size() == loads + 2; }, 5'000),
+                     "flights not answered");
             QCOMPARE(good.statuses().back(), 200);
             slowest = std::max(slowest, round.elapsed());
             peak = std::max(peak, residentKiB(pid));
