@@ -53,7 +53,8 @@ struct FlightRecord {
     qint64 paxBoarded = 0;
     QString status;
 
-    static FlightRecord fromJson(const QJsonObject& json, const QDateTime& now = QDateTime::currentDateTime());
+    static FlightRecord fromJson(const QJsonObject& json,
+                                 const QDateTime& now = QDateTime::currentDateTime());
     bool operator==(const FlightRecord&) const = default;
 };
 
@@ -249,3 +250,19 @@ struct UserProfile {
 QDateTime parseIsoDateTime(const QString& text);
 
 } // namespace qel
+
+// Records hold only implicitly shared Qt values, which move by copying their bytes: lists of
+// them grow in place and insert at the front without constructing anything.
+Q_DECLARE_TYPEINFO(qel::FlightRecord, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::ResourceStand, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::ResourceGate, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::ResourceCounter, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::ResourceCarousel, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::TurnaroundMilestone, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::AoccIncident, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::BillingInvoice, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::BrsBag, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::FboMovement, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::RampServiceTask, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::AirportProfile, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qel::UserProfile, Q_RELOCATABLE_TYPE);

@@ -1,0 +1,39 @@
+#pragma once
+
+// The ISO 8601 date-times of the backend's records, parsed by hand: a date, optionally a blank
+// or T and a time (hh:mm, optional :ss, optional fraction after the seconds), then optionally
+// a zone designator Z, +hh:mm, +hhmm or +hh. Nothing else is accepted (no blanks around it, no
+// week or ordinal dates). A text with a zone is a UTC date-time; one without is local time.
+//
+// The parser works on UTF-8 bytes and on UTF-16 alike, so the backend answer reader parses
+// the bytes it holds without making a QString first.
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <optional>
+
+namespace qel {
+
+struct IsoDateTimeParts {
+    QDate date;
+    QTime time;                       // milliseconds at most; further fraction digits dropped
+    std::optional<int> offsetSeconds; // set when the text carries a zone designator
+};
+
+// The parts of `text`, or nothing when it is not such a date-time or names an impossible
+// calendar date, time or offset (30 February, hour 25, +04:60): those are not rolled over.
+std::optional<IsoDateTimeParts> parseIsoDateTimeParts(const char* text, qsizetype size);
+std::optional<IsoDateTimeParts> parseIsoDateTimeParts(const char16_t* text, qsizetype size);
+
+// The date-time the parts stand for: UTC when they carry an offset, otherwise local time
+// (see localDateTime).
+QDateTime toDateTime(const IsoDateTimeParts& parts);
+
+// A local date and time as Qt's local time gives it. A time that does not exist locally (the
+// hour skipped when clocks go forward) gives an invalid date-time, which the readers treat like
+// an unreadable text.
+QDateTime localDateTime(QDate date, QTime time);
+
+} // namespace qel
