@@ -135,14 +135,63 @@ std::optional<IsoDateTimeParts> parseIsoDateTimeParts(const char16_t* text, qsiz
     return parse(text, size);
 }
 
+namespace {
+
+constexpr qint64 kHourMs = 60 * 60 * 1000;
+// Wider than any offset from UTC (14 hours): the instants a local time can stand for lie
+// within this distance of its wall-clock reading.
+constexpr qint64 kReachMs = 15 * kHourMs;
+
+// The local offset from UTC in force at an instant, in milliseconds.
+qint64 offsetAt(qint64 instantMs) {
+    return qint64(QDateTime::fromMSecsSinceEpoch(instantMs, Qt::LocalTime).offsetFromUtc()) * 1000;
+}
+
+} // namespace
+
+QDateTime LocalTimeConverter::convert(QDate date, QTime time) {
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    // The wall-clock reading as if it were UTC.
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const qint64 hour = wall >= 0 ? wall / kHourMs : (wall - kHourMs + 1) / kHourMs;
+
+    auto known = _hourOffsets.constFind(hour);
+    if (known == _hourOffsets.constEnd()) {
+        // One offset from well before to well after the hour: no change of clocks near it.
+        const qint64 before = offsetAt(hour * kHourMs - kReachMs);
+        const qint64 after = offsetAt((hour + 1) * kHourMs + kReachMs);
+        known = _hourOffsets.insert(hour, before == after ? std::optional<qint64>(before) : std::nullopt);
+    }
+    if (*known)
+        return QDateTime::fromMSecsSinceEpoch(wall - **known, Qt::LocalTime);
+
+    // Near a change: the reading stands for the instants whose offset brings them to it.
+    const qint64 offsetBefore = offsetAt(wall - kReachMs);
+    const qint64 offsetAfter = offsetAt(wall + kReachMs);
+    const qint64 first = wall - offsetBefore;
+    if (offsetAt(first) == offsetBefore)
+        return QDateTime::fromMSecsSinceEpoch(first, Qt::LocalTime);
+    const qint64 second = wall - offsetAfter;
+    if (offsetAt(second) == offsetAfter)
+        return QDateTime::fromMSecsSinceEpoch(second, Qt::LocalTime);
+    return QDateTime(); // skipped by the change
+}
+
 QDateTime localDateTime(QDate date, QTime time) {
-    return QDateTime(date, time, Qt::LocalTime);
+    LocalTimeConverter converter;
+    return converter.convert(date, time);
+}
+
+QDateTime toDateTime(const IsoDateTimeParts& parts, LocalTimeConverter& localTimes) {
+    if (!parts.offsetSeconds)
+        return localTimes.convert(parts.date, parts.time);
+    return QDateTime(parts.date, parts.time, Qt::UTC).addSecs(-*parts.offsetSeconds);
 }
 
 QDateTime toDateTime(const IsoDateTimeParts& parts) {
-    if (!parts.offsetSeconds)
-        return localDateTime(parts.date, parts.time);
-    return QDateTime(parts.date, parts.time, Qt::UTC).addSecs(-*parts.offsetSeconds);
+    LocalTimeConverter converter;
+    return toDateTime(parts, converter);
 }
 
 } // namespace qel

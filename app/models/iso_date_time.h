@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
 
 #include <optional>
@@ -27,13 +28,28 @@ struct IsoDateTimeParts {
 std::optional<IsoDateTimeParts> parseIsoDateTimeParts(const char* text, qsizetype size);
 std::optional<IsoDateTimeParts> parseIsoDateTimeParts(const char16_t* text, qsizetype size);
 
-// The date-time the parts stand for: UTC when they carry an offset, otherwise local time
-// (see localDateTime).
+// Local wall-clock times as QDateTimes (Qt::LocalTime), decided by the instants' offsets rather
+// than by mktime, whose answer for a time that occurs twice depends on the calls before it:
+//  - a time that occurs once is that instant, as QDateTime(date, time, Qt::LocalTime) gives it;
+//  - a time that occurs twice (the hour repeated when clocks go back) is the first of them,
+//    read with the offset in force before the change;
+//  - a time that does not occur (the hour skipped when clocks go forward) gives an invalid
+//    date-time, which the readers treat like an unreadable text.
+// A converter remembers, per local hour, whether a change of offset is anywhere near; in the
+// hours where none is, a time costs one conversion.
+class LocalTimeConverter {
+public:
+    QDateTime convert(QDate date, QTime time);
+
+private:
+    QHash<qint64, std::optional<qint64>> _hourOffsets; // local hour -> its one offset in ms, if one
+};
+
+// The date-time the parts stand for: UTC when they carry an offset, otherwise local time.
+QDateTime toDateTime(const IsoDateTimeParts& parts, LocalTimeConverter& localTimes);
 QDateTime toDateTime(const IsoDateTimeParts& parts);
 
-// A local date and time as Qt's local time gives it. A time that does not exist locally (the
-// hour skipped when clocks go forward) gives an invalid date-time, which the readers treat like
-// an unreadable text.
+// One local time, as LocalTimeConverter converts it.
 QDateTime localDateTime(QDate date, QTime time);
 
 } // namespace qel

@@ -217,6 +217,14 @@ QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>>
     return out;
 }
 
+bool declaresUtf8(const QByteArray& contentType) {
+    try {
+        return isUtf8(decoderFor(contentType));
+    } catch (const GatewayError&) {
+        return false;
+    }
+}
+
 QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType) {
     QStringDecoder decoder = decoderFor(contentType);
     QByteArray utf8;

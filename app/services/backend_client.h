@@ -52,6 +52,10 @@ QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>>
 // text that is not JSON are failures.
 QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType);
 
+// Whether a body with this Content-Type is read as UTF-8 (the parseBody rules); false for any
+// other charset and for one that is not supported.
+bool declaresUtf8(const QByteArray& contentType);
+
 // Reads the envelope of a parsed answer; an answer that is not a JSON object is a failure.
 Envelope readEnvelope(const QJsonDocument& document);
 

@@ -1,0 +1,875 @@
+#include "services/data_answer.h"
+
+#include "models/record_fields.h"
+#include "services/backend_client.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel::backend {
+
+namespace {
+
+using json::JsonKind;
+namespace od = simdjson::ondemand;
+
+// ---- Failure texts, shared by both readers ---------------------------------------------
+
+QString notAnArray(QLatin1StringView key) {
+    return QStringLiteral("\"%1\" is not an array").arg(key);
+}
+
+QString elementNotAnObject(QLatin1StringView key, qsizetype index) {
+    return QStringLiteral("\"%1\" element %2 is not an object").arg(key).arg(index);
+}
+
+QString unreadableElement(QLatin1StringView key, qsizetype index, const JsonTypeError& failure) {
+    return QStringLiteral("\"%1\" element %2: %3").arg(key).arg(index).arg(failure.text());
+}
+
+RecordList emptyList(RecordKind kind) {
+    switch (kind) {
+    case RecordKind::Flight:
+        return QList<FlightRecord>();
+    case RecordKind::Stand:
+        return QList<ResourceStand>();
+    case RecordKind::Gate:
+        return QList<ResourceGate>();
+    case RecordKind::Counter:
+        return QList<ResourceCounter>();
+    case RecordKind::Carousel:
+        return QList<ResourceCarousel>();
+    case RecordKind::Invoice:
+        return QList<BillingInvoice>();
+    case RecordKind::Bag:
+        return QList<BrsBag>();
+    case RecordKind::FboMovement:
+        return QList<FboMovement>();
+    case RecordKind::RampTask:
+        return QList<RampServiceTask>();
+    }
+    return QList<FlightRecord>();
+}
+
+// ---- The reference reader: QJsonDocument and fromJson ------------------------------------
+
+template <typename Record, typename Read>
+void readListWithQt(const QJsonValue& value, QLatin1StringView key, ListOutcome& outcome, Read read) {
+    if (!value.isArray()) {
+        outcome.failure = notAnArray(key);
+        return;
+    }
+    const QJsonArray array = value.toArray();
+    QList<Record> records;
+    records.reserve(array.size());
+    for (qsizetype index = 0; index < array.size(); ++index) {
+        const QJsonValue element = array.at(index);
+        if (!element.isObject()) {
+            outcome.failure = elementNotAnObject(key, index);
+            return;
+        }
+        try {
+            records.append(read(element.toObject()));
+        } catch (const JsonTypeError& failure) {
+            outcome.failure = unreadableElement(key, index, failure);
+            return;
+        }
+    }
+    outcome.records = std::move(records);
+}
+
+ListOutcome readListWithQt(const QJsonObject& data, const ListRequest& request, const QDateTime& now) {
+    ListOutcome outcome;
+    outcome.records = emptyList(request.kind);
+    const QJsonValue value = data.value(request.key);
+    outcome.present = !value.isUndefined() && !value.isNull();
+    if (!outcome.present)
+        return outcome;
+    const QLatin1StringView key = request.key;
+    switch (request.kind) {
+    case RecordKind::Flight:
+        readListWithQt<FlightRecord>(value, key, outcome,
+                                     [&now](const QJsonObject& j) { return FlightRecord::fromJson(j, now); });
+        break;
+    case RecordKind::Stand:
+        readListWithQt<ResourceStand>(value, key, outcome, &ResourceStand::fromJson);
+        break;
+    case RecordKind::Gate:
+        readListWithQt<ResourceGate>(value, key, outcome, &ResourceGate::fromJson);
+        break;
+    case RecordKind::Counter:
+        readListWithQt<ResourceCounter>(value, key, outcome, &ResourceCounter::fromJson);
+        break;
+    case RecordKind::Carousel:
+        readListWithQt<ResourceCarousel>(value, key, outcome, &ResourceCarousel::fromJson);
+        break;
+    case RecordKind::Invoice:
+        readListWithQt<BillingInvoice>(value, key, outcome, &BillingInvoice::fromJson);
+        break;
+    case RecordKind::Bag:
+        readListWithQt<BrsBag>(value, key, outcome,
+                               [&now](const QJsonObject& j) { return BrsBag::fromJson(j, now); });
+        break;
+    case RecordKind::FboMovement:
+        readListWithQt<FboMovement>(value, key, outcome,
+                                    [&now](const QJsonObject& j) { return FboMovement::fromJson(j, now); });
+        break;
+    case RecordKind::RampTask:
+        readListWithQt<RampServiceTask>(
+            value, key, outcome, [&now](const QJsonObject& j) { return RampServiceTask::fromJson(j, now); });
+        break;
+    }
+    return outcome;
+}
+
+// ---- Shared texts and date-times -------------------------------------------------------
+
+std::uint64_t hashBytes(const char* data, size_t size) {
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The values of a list repeat: airlines, airports, types, statuses, stands, times of day. A
+// value met before is given the same implicitly shared QString (or QDateTime), which costs
+// neither an allocation nor memory per record. A small direct-mapped table: values seen once
+// (flight numbers, registrations) only displace an entry, which comes back when met again.
+// The table refers to the answer's bytes, which outlive it.
+template <typename Value, size_t kSize> class ValuePool {
+public:
+    template <typename Make> const Value& get(const char* data, size_t size, Make make) {
+        const std::uint64_t hash = hashBytes(data, size);
+        Entry& entry = _entries[hash & (kSize - 1)];
+        if (entry.data == nullptr || entry.hash != hash || entry.size != size ||
+            std::memcmp(entry.data, data, size) != 0) {
+            entry.hash = hash;
+            entry.data = data;
+            entry.size = size;
+            entry.value = make(data, size);
+        }
+        return entry.value;
+    }
+
+private:
+    static_assert((kSize & (kSize - 1)) == 0);
+    struct Entry {
+        std::uint64_t hash = 0;
+        const char* data = nullptr;
+        size_t size = 0;
+        Value value;
+    };
+    std::vector<Entry> _entries = std::vector<Entry>(kSize);
+};
+
+struct Pools {
+    ValuePool<QString, 4096> texts;
+    ValuePool<QDateTime, 1024> dateTimes;
+    LocalTimeConverter localTimes;
+
+    QString text(const char* data, size_t size) {
+        return texts.get(data, size, [](const char* d, size_t n) {
+            return QString::fromUtf8(d, static_cast<qsizetype>(n));
+        });
+    }
+    QDateTime dateTime(const char* data, size_t size) {
+        return dateTimes.get(data, size, [this](const char* d, size_t n) {
+            const std::optional<IsoDateTimeParts> parts = parseIsoDateTimeParts(d, static_cast<qsizetype>(n));
+            return parts ? toDateTime(*parts, localTimes) : QDateTime();
+        });
+    }
+};
+
+// ---- Scalars as Qt's JSON reader reads them ----------------------------------------------
+
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view token) {
+    while (!token.empty() && isJsonSpace(token.back()))
+        token.remove_suffix(1);
+    return token;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The text of a string's content (between its quotes) with its escapes resolved, as UTF-16
+// code units the way Qt's reader makes them (a lone surrogate escape stays a lone unit).
+// False for an escape outside the JSON grammar, which Qt reads in its own lenient way; the
+// answer is then read by Qt.
+bool unescape(const char* text, size_t size, QString* out) {
+    if (out)
+        out->reserve(static_cast<qsizetype>(size));
+    size_t at = 0;
+    while (at < size) {
+        const void* found = std::memchr(text + at, '\\', size - at);
+        const size_t run =
+            found ? static_cast<size_t>(static_cast<const char*>(found) - text) - at : size - at;
+        if (out && run > 0)
+            out->append(QString::fromUtf8(text + at, static_cast<qsizetype>(run)));
+        at += run;
+        if (at == size)
+            break;
+        if (at + 1 >= size)
+            return false;
+        const char escape = text[at + 1];
+        char16_t unit = 0;
+        switch (escape) {
+        case '"':
+        case '\\':
+        case '/':
+            unit = static_cast<char16_t>(escape);
+            break;
+        case 'b':
+            unit = 0x8;
+            break;
+        case 'f':
+            unit = 0xc;
+            break;
+        case 'n':
+            unit = 0xa;
+            break;
+        case 'r':
+            unit = 0xd;
+            break;
+        case 't':
+            unit = 0x9;
+            break;
+        case 'u': {
+            if (at + 6 > size)
+                return false;
+            int value = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int digit = hexValue(text[at + 2 + i]);
+                if (digit < 0)
+                    return false;
+                value = value * 16 + digit;
+            }
+            unit = static_cast<char16_t>(value);
+            at += 4;
+            break;
+        }
+        default:
+            return false;
+        }
+        if (out)
+            out->append(QChar(unit));
+        at += 2;
+    }
+    return true;
+}
+
+// A number token of the JSON grammar. Written without fraction or exponent and within 64 bits it
+// is an integer; anything else is a double, correctly rounded. (Qt's reader also turns integral
+// doubles such as 12.0 into integers; the reading rules treat both alike.) Qt refuses numbers beyond the
+// double range and numbers that round to zero although not written as zero; this refuses them too, and
+// subnormal results besides (Qt reads the answer then).
+bool readNumber(std::string_view token, JsonKind& kind, qint64& integer, double& number) {
+    const char* const begin = token.data();
+    const char* const end = begin + token.size();
+    const char* at = begin;
+    const auto isDigit = [&] { return at < end && *at >= '0' && *at <= '9'; };
+    bool negative = false;
+    if (at < end && *at == '-') {
+        negative = true;
+        ++at;
+    }
+    const char* const digitsBegin = at;
+    if (at < end && *at == '0') {
+        ++at;
+    } else if (isDigit()) {
+        while (isDigit())
+            ++at;
+    } else {
+        return false;
+    }
+    const char* const digitsEnd = at;
+    bool nonZeroMantissa = false;
+    for (const char* d = digitsBegin; d < digitsEnd; ++d)
+        nonZeroMantissa = nonZeroMantissa || *d != '0';
+    bool fraction = false;
+    if (at < end && *at == '.') {
+        ++at;
+        if (!isDigit())
+            return false;
+        fraction = true;
+        while (isDigit()) {
+            nonZeroMantissa = nonZeroMantissa || *at != '0';
+            ++at;
+        }
+    }
+    bool exponent = false;
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        if (at < end && (*at == '+' || *at == '-'))
+            ++at;
+        if (!isDigit())
+            return false;
+        exponent = true;
+        while (isDigit())
+            ++at;
+    }
+    if (at != end)
+        return false;
+
+    if (!fraction && !exponent) {
+        // Accumulated as a negative number, whose range reaches one further.
+        constexpr qint64 minimum = std::numeric_limits<qint64>::min();
+        qint64 value = 0;
+        bool fits = true;
+        for (const char* d = digitsBegin; d < digitsEnd && fits; ++d) {
+            const int digit = *d - '0';
+            if (value < (minimum + digit) / 10)
+                fits = false;
+            else
+                value = value * 10 - digit;
+        }
+        if (fits && (negative || value != minimum)) {
+            kind = JsonKind::Integer;
+            integer = negative ? value : -value;
+            return true;
+        }
+    }
+    double value = 0;
+    const std::from_chars_result parsed = std::from_chars(begin, end, value);
+    if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value))
+        return false;
+    if (value == 0 ? nonZeroMantissa : !std::isnormal(value))
+        return false;
+    kind = JsonKind::Double;
+    number = value;
+    return true;
+}
+
+// ---- The fast reader ---------------------------------------------------------------------
+
+// Qt refuses answers nested deeper than 1024 arrays and objects; the fast reader leaves those
+// (and anything close) to it.
+constexpr int kMaxDepth = 1000;
+
+// A key of an object: its bytes as written when it holds no escape, otherwise resolved.
+struct Key {
+    const char* data = nullptr;
+    size_t size = 0;
+};
+
+class FastValue {
+public:
+    FastValue() = default;
+
+    JsonKind kind() const { return _kind; }
+    bool boolean() const { return _boolean; }
+    qint64 integer() const { return _integer; }
+    double number() const { return _number; }
+    QString string() const { return _escaped ? unescaped() : _pools->text(_text, _size); }
+    template <typename F> auto withText(F f) const {
+        if (!_escaped)
+            return f(_text, static_cast<qsizetype>(_size));
+        const QString text = unescaped();
+        return f(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+    }
+    QDateTime dateTime() const {
+        return _escaped ? parseIsoDateTime(unescaped()) : _pools->dateTime(_text, _size);
+    }
+
+    // Reads a scalar token (string, number, true, false, null); false when it is not one of
+    // the JSON grammar. A value that is only checked needs no pools.
+    bool setScalar(std::string_view token, Pools* pools) {
+        _pools = pools;
+        token = trimmed(token);
+        if (token.empty())
+            return false;
+        switch (token.front()) {
+        case '"': {
+            if (token.size() < 2 || token.back() != '"')
+                return false;
+            _kind = JsonKind::String;
+            _text = token.data() + 1;
+            _size = token.size() - 2;
+            _escaped = std::memchr(_text, '\\', _size) != nullptr;
+            return !_escaped || unescape(_text, _size, nullptr);
+        }
+        case 't':
+            _kind = JsonKind::Boolean;
+            _boolean = true;
+            return token == "true";
+        case 'f':
+            _kind = JsonKind::Boolean;
+            _boolean = false;
+            return token == "false";
+        case 'n':
+            _kind = JsonKind::Null;
+            return token == "null";
+        default:
+            return readNumber(token, _kind, _integer, _number);
+        }
+    }
+    void setContainer(JsonKind kind) { _kind = kind; }
+
+private:
+    QString unescaped() const {
+        QString text;
+        unescape(_text, _size, &text); // checked when the value was read
+        return text;
+    }
+
+    JsonKind _kind = JsonKind::Missing;
+    bool _boolean = false;
+    bool _escaped = false;
+    qint64 _integer = 0;
+    double _number = 0;
+    const char* _text = nullptr;
+    size_t _size = 0;
+    Pools* _pools = nullptr;
+};
+
+bool readKey(od::field& field, Key& key, std::deque<std::string>& resolved) {
+    const char* const raw = field.key().raw();
+    size_t size = 0;
+    bool escaped = false;
+    while (raw[size] != '"') {
+        if (raw[size] == '\\') {
+            escaped = true;
+            size += 2;
+        } else {
+            ++size;
+        }
+    }
+    if (!escaped) {
+        key = {raw, size};
+        return true;
+    }
+    QString text;
+    if (!unescape(raw, size, &text))
+        return false;
+    resolved.push_back(text.toStdString());
+    key = {resolved.back().data(), resolved.back().size()};
+    return true;
+}
+
+bool keyIs(const Key& key, std::string_view name) {
+    return key.size == name.size() && std::memcmp(key.data, name.data(), name.size()) == 0;
+}
+
+bool validateValue(od::value& value, int depth);
+
+bool validateObject(od::object& object, int depth) {
+    if (depth > kMaxDepth)
+        return false;
+    std::deque<std::string> resolved;
+    for (auto member : object) {
+        od::field field;
+        if (std::move(member).get(field))
+            return false;
+        Key key;
+        if (!readKey(field, key, resolved))
+            return false;
+        if (!validateValue(field.value(), depth))
+            return false;
+    }
+    return true;
+}
+
+bool validateArray(od::array& array, int depth) {
+    if (depth > kMaxDepth)
+        return false;
+    for (auto element : array) {
+        od::value value;
+        if (std::move(element).get(value) || !validateValue(value, depth))
+            return false;
+    }
+    return true;
+}
+
+// Checks a value the reader does not use as strictly as one it uses, so that an answer is
+// read only when all of it is JSON that Qt reads the same way.
+bool validateValue(od::value& value, int depth) {
+    std::string_view token;
+    if ((token = value.raw_json_token()).empty())
+        return false;
+    if (token.front() == '{') {
+        od::object object;
+        return !value.get_object().get(object) && validateObject(object, depth + 1);
+    }
+    if (token.front() == '[') {
+        od::array array;
+        return !value.get_array().get(array) && validateArray(array, depth + 1);
+    }
+    FastValue scalar;
+    return scalar.setScalar(token, nullptr);
+}
+
+// One element object of a list, its members read once in document order and then looked up by
+// the record's rules. Backend answers list the keys in the records' reading order, so each
+// look-up starts where the last one ended. Qt keeps the last of duplicate keys; a record whose
+// object repeats a key it reads is read again looking up the last occurrences.
+class FastObject {
+public:
+    // Reads the members of `object`; false when it is not JSON that Qt reads the same way.
+    bool collect(od::object& object, Pools& pools, int depth) {
+        _members.clear();
+        _resolvedKeys.clear();
+        for (auto entry : object) {
+            od::field field;
+            if (std::move(entry).get(field))
+                return false;
+            Member member;
+            if (!readKey(field, member.key, _resolvedKeys))
+                return false;
+            od::value& value = field.value();
+            std::string_view token;
+            if ((token = value.raw_json_token()).empty())
+                return false;
+            if (token.front() == '{' || token.front() == '[') {
+                if (!validateValue(value, depth))
+                    return false;
+                member.value.setContainer(token.front() == '{' ? JsonKind::Object : JsonKind::Array);
+            } else if (!member.value.setScalar(token, &pools)) {
+                return false;
+            }
+            _members.push_back(member);
+        }
+        return true;
+    }
+
+    void startReading(bool lastOccurrences) {
+        _lastOccurrences = lastOccurrences;
+        _cursor = 0;
+        _asked.clear();
+        for (Member& member : _members)
+            member.used = false;
+    }
+
+    FastValue find(const char* name) const {
+        const std::string_view wanted(name);
+        _asked.push_back(wanted);
+        const size_t count = _members.size();
+        if (_lastOccurrences) {
+            for (size_t i = count; i-- > 0;) {
+                if (keyIs(_members[i].key, wanted))
+                    return _members[i].value;
+            }
+            return FastValue();
+        }
+        for (size_t step = 0; step < count; ++step) {
+            const size_t i = (_cursor + step) % count;
+            if (keyIs(_members[i].key, wanted)) {
+                _members[i].used = true;
+                _cursor = i + 1;
+                return _members[i].value;
+            }
+        }
+        return FastValue();
+    }
+
+    // Whether a member not looked up repeats a key that was: then the first occurrence may
+    // have been read where Qt keeps the last.
+    bool repeatsAnAskedKey() const {
+        for (const Member& member : _members) {
+            if (member.used)
+                continue;
+            for (const std::string_view asked : _asked) {
+                if (keyIs(member.key, asked))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Member {
+        Key key;
+        FastValue value;
+        bool used = false;
+    };
+    mutable std::vector<Member> _members;
+    std::deque<std::string> _resolvedKeys;
+    mutable std::vector<std::string_view> _asked;
+    mutable size_t _cursor = 0;
+    bool _lastOccurrences = false;
+};
+
+using FastRules = json::JsonRules<FastObject>;
+
+template <typename Read> auto readRecord(FastObject& object, Read read) {
+    object.startReading(false);
+    try {
+        auto record = read(FastRules(object));
+        if (!object.repeatsAnAskedKey())
+            return record;
+    } catch (const JsonTypeError&) {
+        if (!object.repeatsAnAskedKey())
+            throw;
+    }
+    object.startReading(true);
+    return read(FastRules(object));
+}
+
+struct FastContext {
+    Pools pools;
+    FastObject object;
+    json::ReadingMoment moment;
+};
+
+// Reads the list under one key of "data"; false when the answer must be read by Qt.
+template <typename Record, typename Read>
+bool readListFast(od::value& value, QLatin1StringView key, ListOutcome& outcome, FastContext& context,
+                  int depth, Read read) {
+    outcome = ListOutcome();
+    outcome.records = QList<Record>();
+    std::string_view token;
+    if ((token = value.raw_json_token()).empty())
+        return false;
+    if (token.front() != '[') {
+        FastValue scalar;
+        if (token.front() == '{' || token.front() == '[') {
+            if (!validateValue(value, depth))
+                return false;
+        } else if (!scalar.setScalar(token, nullptr)) {
+            return false;
+        }
+        outcome.present = scalar.kind() != JsonKind::Null;
+        if (outcome.present)
+            outcome.failure = notAnArray(key);
+        return true;
+    }
+    outcome.present = true;
+    od::array array;
+    if (value.get_array().get(array))
+        return false;
+    QList<Record> records;
+    qsizetype index = 0;
+    for (auto entry : array) {
+        od::value element;
+        if (std::move(entry).get(element) || (token = element.raw_json_token()).empty())
+            return false;
+        if (!outcome.failure.isEmpty() || token.front() != '{') {
+            // Past a failure, or not an object: the rest only has to be valid JSON.
+            if (!validateValue(element, depth + 1))
+                return false;
+            if (outcome.failure.isEmpty())
+                outcome.failure = elementNotAnObject(key, index);
+            ++index;
+            continue;
+        }
+        od::object object;
+        if (element.get_object().get(object) || depth + 2 > kMaxDepth ||
+            !context.object.collect(object, context.pools, depth + 2))
+            return false;
+        try {
+            records.append(readRecord(context.object, read));
+        } catch (const JsonTypeError& failure) {
+            outcome.failure = unreadableElement(key, index, failure);
+            records.clear();
+        }
+        ++index;
+    }
+    if (outcome.failure.isEmpty())
+        outcome.records = std::move(records);
+    return true;
+}
+
+bool readListFast(od::value& value, const ListRequest& request, ListOutcome& outcome, FastContext& context,
+                  int depth) {
+    const QLatin1StringView key = request.key;
+    const json::ReadingMoment& moment = context.moment;
+    switch (request.kind) {
+    case RecordKind::Flight:
+        return readListFast<FlightRecord>(
+            value, key, outcome, context, depth,
+            [&moment](const FastRules& in) { return json::readFlight(in, moment); });
+    case RecordKind::Stand:
+        return readListFast<ResourceStand>(value, key, outcome, context, depth,
+                                           [](const FastRules& in) { return json::readStand(in); });
+    case RecordKind::Gate:
+        return readListFast<ResourceGate>(value, key, outcome, context, depth,
+                                          [](const FastRules& in) { return json::readGate(in); });
+    case RecordKind::Counter:
+        return readListFast<ResourceCounter>(value, key, outcome, context, depth,
+                                             [](const FastRules& in) { return json::readCounter(in); });
+    case RecordKind::Carousel:
+        return readListFast<ResourceCarousel>(value, key, outcome, context, depth,
+                                              [](const FastRules& in) { return json::readCarousel(in); });
+    case RecordKind::Invoice:
+        return readListFast<BillingInvoice>(value, key, outcome, context, depth,
+                                            [](const FastRules& in) { return json::readInvoice(in); });
+    case RecordKind::Bag:
+        return readListFast<BrsBag>(value, key, outcome, context, depth,
+                                    [](const FastRules& in) { return json::readBag(in); });
+    case RecordKind::FboMovement:
+        return readListFast<FboMovement>(value, key, outcome, context, depth, [&moment](const FastRules& in) {
+            return json::readFboMovement(in, moment);
+        });
+    case RecordKind::RampTask:
+        return readListFast<RampServiceTask>(
+            value, key, outcome, context, depth,
+            [&moment](const FastRules& in) { return json::readRampTask(in, moment); });
+    }
+    return false;
+}
+
+QList<ListOutcome> missingLists(const QList<ListRequest>& lists) {
+    QList<ListOutcome> outcomes;
+    for (const ListRequest& request : lists) {
+        ListOutcome outcome;
+        outcome.records = emptyList(request.kind);
+        outcomes.append(std::move(outcome));
+    }
+    return outcomes;
+}
+
+// The answer read by simdjson, or nothing when Qt must read it (see the file's header).
+std::optional<DataAnswer> readFast(const char* bytes, size_t size, size_t capacity,
+                                   const QList<ListRequest>& lists, const QDateTime& now) {
+    od::parser parser;
+    od::document document;
+    if (parser.iterate(bytes, size, capacity).get(document))
+        return std::nullopt;
+    od::object root;
+    if (document.get_object().get(root))
+        return std::nullopt;
+
+    FastContext context{Pools(), FastObject(), json::ReadingMoment(now)};
+    std::deque<std::string> resolvedKeys;
+    bool success = false;
+    bool dataPresent = false;
+    bool dataIsObject = false;
+    QList<ListOutcome> outcomes = missingLists(lists);
+    for (auto entry : root) {
+        od::field field;
+        Key key;
+        if (std::move(entry).get(field) || !readKey(field, key, resolvedKeys))
+            return std::nullopt;
+        od::value& value = field.value();
+        std::string_view token;
+        if ((token = value.raw_json_token()).empty())
+            return std::nullopt;
+        // Qt keeps the last of repeated keys: every occurrence is read, the last one counts.
+        if (keyIs(key, "success")) {
+            if (!validateValue(value, 1))
+                return std::nullopt;
+            success = trimmed(token) == "true";
+        } else if (keyIs(key, "data")) {
+            outcomes = missingLists(lists);
+            if (token.front() != '{') {
+                if (!validateValue(value, 1))
+                    return std::nullopt;
+                dataPresent = trimmed(token) != "null";
+                dataIsObject = false;
+                continue;
+            }
+            dataPresent = true;
+            dataIsObject = true;
+            od::object data;
+            if (value.get_object().get(data))
+                return std::nullopt;
+            for (auto dataEntry : data) {
+                od::field member;
+                Key memberKey;
+                if (std::move(dataEntry).get(member) || !readKey(member, memberKey, resolvedKeys))
+                    return std::nullopt;
+                qsizetype wanted = -1;
+                for (qsizetype i = 0; i < lists.size(); ++i) {
+                    const QLatin1StringView name = lists.at(i).key;
+                    if (keyIs(memberKey, std::string_view(name.data(), static_cast<size_t>(name.size()))))
+                        wanted = i;
+                }
+                if (wanted < 0) {
+                    if (!validateValue(member.value(), 2))
+                        return std::nullopt;
+                } else if (!readListFast(member.value(), lists.at(wanted), outcomes[wanted], context, 2)) {
+                    return std::nullopt;
+                }
+            }
+        } else if (!validateValue(value, 1)) {
+            return std::nullopt;
+        }
+    }
+    // Anything after the root object is a failure of the whole answer; Qt words it.
+    const simdjson::simdjson_result<const char*> location = document.current_location();
+    if (location.error() != simdjson::OUT_OF_BOUNDS)
+        return std::nullopt;
+
+    DataAnswer answer;
+    answer.readFast = true;
+    answer.success = success;
+    answer.hasData = dataPresent;
+    if (success && dataPresent) {
+        if (dataIsObject)
+            answer.lists = std::move(outcomes);
+        else
+            answer.failure = QStringLiteral("\"data\" in the answer is not an object");
+    }
+    return answer;
+}
+
+} // namespace
+
+DataAnswer readDataAnswerWithQt(const QByteArray& body, const QByteArray& contentType,
+                                const QList<ListRequest>& lists, const QDateTime& now) {
+    DataAnswer answer;
+    try {
+        const Envelope envelope = readEnvelope(parseBody(body, contentType));
+        answer.success = envelope.success;
+        answer.hasData = envelope.hasData();
+        if (answer.success && answer.hasData) {
+            const QJsonObject data = envelope.dataObject();
+            for (const ListRequest& request : lists)
+                answer.lists.append(readListWithQt(data, request, now));
+        }
+    } catch (const std::exception& failure) {
+        answer.lists.clear();
+        answer.failure = QString::fromUtf8(failure.what());
+    }
+    return answer;
+}
+
+DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
+                          const QList<ListRequest>& lists, const QDateTime& now) {
+    if (declaresUtf8(contentType)) {
+        try {
+            std::optional<DataAnswer> answer;
+            if (body.capacity() - body.size() >= kAnswerPadding) {
+                answer = readFast(body.constData(), static_cast<size_t>(body.size()),
+                                  static_cast<size_t>(body.capacity()), lists, now);
+            } else {
+                QByteArray padded(body.size() + kAnswerPadding, Qt::Uninitialized);
+                std::memcpy(padded.data(), body.constData(), static_cast<size_t>(body.size()));
+                answer = readFast(padded.constData(), static_cast<size_t>(body.size()),
+                                  static_cast<size_t>(padded.size()), lists, now);
+            }
+            if (answer)
+                return std::move(*answer);
+        } catch (const std::bad_alloc&) {
+            // Qt's reader is given the chance (and words the failure).
+        }
+    }
+    return readDataAnswerWithQt(body, contentType, lists, now);
+}
+
+} // namespace qel::backend

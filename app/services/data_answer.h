@@ -1,0 +1,69 @@
+#pragma once
+
+// Reading the answer of a data request (flights, resources, invoices, bags, FBO movements,
+// ramp tasks) into records, in one function that runs on a worker thread.
+//
+// A flights answer of a large hub holds 100,000 flights and more (tens of megabytes). The
+// answer is read straight from its bytes with simdjson, the records built under the same
+// reading rules as fromJson (models/record_fields.h), repeated texts shared between records
+// and repeated date-times converted once. Whatever the fast reader does not handle exactly as
+// Qt's JSON reader would (a body in another charset, invalid JSON, escapes or numbers outside
+// the JSON grammar that Qt tolerates) is read again the way the small answers are, with
+// QJsonDocument, so both ways give the same records and the same failure texts.
+
+#include "models/models.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLatin1StringView>
+#include <QList>
+#include <QString>
+
+#include <variant>
+
+namespace qel::backend {
+
+enum class RecordKind { Flight, Stand, Gate, Counter, Carousel, Invoice, Bag, FboMovement, RampTask };
+
+// The records of one list, of the type its RecordKind names.
+using RecordList = std::variant<QList<FlightRecord>, QList<ResourceStand>, QList<ResourceGate>,
+                                QList<ResourceCounter>, QList<ResourceCarousel>, QList<BillingInvoice>,
+                                QList<BrsBag>, QList<FboMovement>, QList<RampServiceTask>>;
+
+// One array under "data" that a request reads.
+struct ListRequest {
+    QLatin1StringView key;
+    RecordKind kind;
+};
+
+struct ListOutcome {
+    bool present = false; // the key is under "data" with a value that is not null
+    RecordList records;   // the elements in array order, when present and readable
+    QString failure;      // why the list cannot be read, e.g. "\"flights\" element 3: ..."; empty if it can
+};
+
+struct DataAnswer {
+    QString failure;          // the whole answer is unusable (charset, JSON, envelope); empty if not
+    bool success = false;     // "success" is the JSON value true
+    bool hasData = false;     // "data" is present and not null
+    QList<ListOutcome> lists; // when success and hasData: one per ListRequest, in their order
+    bool readFast = false;    // read by the fast reader (for tests and benchmarks)
+};
+
+// The bytes of an answer body followed by at least this many readable bytes let the fast
+// reader work on the body in place; otherwise it copies it once.
+inline constexpr qsizetype kAnswerPadding = 64;
+
+// Reads `body` (with the answer's Content-Type) as the envelope of a data answer and, when
+// "success" is true and "data" an object, every requested list under it. Date-times that are
+// missing or unreadable fall back to `now` as each record's rules say. Never throws: failures
+// are in the result, worded as the data load logs them.
+DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
+                          const QList<ListRequest>& lists, const QDateTime& now);
+
+// The same, always through QJsonDocument and fromJson: the reference the fast reader is held
+// to, and its fallback.
+DataAnswer readDataAnswerWithQt(const QByteArray& body, const QByteArray& contentType,
+                                const QList<ListRequest>& lists, const QDateTime& now);
+
+} // namespace qel::backend
