@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -151,8 +152,29 @@ private:
     QPointer<QNetworkReply> _reply;
 };
 
-QCoro::Task<Envelope> send(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
-                           QByteArray body) {
+// Moves what the reply has received so far to the end of `answer`. The first time, room is
+// made for the whole body when the server said how long it is (up to a sane bound, so that a
+// wrong length costs nothing but address space).
+void takeAvailable(QNetworkReply& reply, QByteArray& answer) {
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0)
+        return;
+    if (answer.capacity() == 0) {
+        constexpr qint64 kLargestReservation = 512LL * 1024 * 1024;
+        const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && length <= kLargestReservation)
+            answer.reserve(length + kAnswerPadding);
+    }
+    const qsizetype before = answer.size();
+    answer.resize(before + available);
+    const qint64 read = reply.read(answer.data() + before, available);
+    answer.resize(before + std::max<qint64>(read, 0));
+}
+
+} // namespace
+
+QCoro::Task<RawAnswer> fetch(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
+                             QByteArray body) {
     const QUrl target(url);
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != u"http" && scheme != u"https") || target.host().isEmpty()) {
@@ -163,7 +185,7 @@ QCoro::Task<Envelope> send(QNetworkAccessManager& network, QByteArray method, QS
     // Credentials and bearer tokens must not follow a redirect to another host or scheme.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (scheme == u"https") {
-        request.setSslConfiguration(backendTlsConfiguration());
+        request.setSslConfiguration(co_await backendTlsConfiguration());
     }
     for (const auto& [name, value] : headers) {
         // A value from outside (a token, a tenant id) must not be able to add header lines.
@@ -176,6 +198,12 @@ QCoro::Task<Envelope> send(QNetworkAccessManager& network, QByteArray method, QS
 
     QNetworkReply* const reply = method == "POST" ? network.post(request, body) : network.get(request);
     const ReplyGuard guard(reply);
+    // Read as it arrives: the reply's own buffer then never holds more than a few pieces, and
+    // the body is one buffer rather than a list of pieces joined (and copied) at the end.
+    RawAnswer answer;
+    const QMetaObject::Connection reading = QObject::connect(
+        reply, &QNetworkReply::readyRead, reply, [reply, &answer] { takeAvailable(*reply, answer.body); });
+    const auto stopReading = qScopeGuard([&reading] { QObject::disconnect(reading); });
     co_await reply;
 
     // Only the body counts, whatever the HTTP status; a request that got no HTTP answer at
@@ -187,8 +215,20 @@ QCoro::Task<Envelope> send(QNetworkAccessManager& network, QByteArray method, QS
     if (!answered || transportFailed) {
         throw GatewayError(reply->errorString());
     }
-    const QByteArray answer = reply->readAll();
-    co_return readEnvelope(parseBody(answer, reply->rawHeader("Content-Type")));
+    takeAvailable(*reply, answer.body);
+    if (answer.body.capacity() - answer.body.size() < kAnswerPadding)
+        answer.body.reserve(answer.body.size() + kAnswerPadding);
+    answer.contentType = reply->rawHeader("Content-Type");
+    co_return answer;
+}
+
+namespace {
+
+QCoro::Task<Envelope> send(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
+                           QByteArray body) {
+    const RawAnswer answer =
+        co_await fetch(network, std::move(method), std::move(url), std::move(headers), std::move(body));
+    co_return readEnvelope(parseBody(answer.body, answer.contentType));
 }
 
 } // namespace

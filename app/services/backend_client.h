@@ -68,6 +68,20 @@ QString messageText(const QJsonValue& value);
 std::optional<QString> optionalText(const QJsonObject& object, const char* key);
 std::optional<QJsonObject> optionalObject(const QJsonObject& object, const char* key);
 
+// An answer as received: its body (followed by at least kAnswerPadding spare bytes, so that it
+// can be parsed in place) and its Content-Type header.
+struct RawAnswer {
+    QByteArray body;
+    QByteArray contentType;
+};
+inline constexpr qsizetype kAnswerPadding = 64;
+
+// Sends one request (GET when `body` is empty and `method` is "GET", POST otherwise) and
+// returns the answer whatever its HTTP status. The body is read as it arrives, into one buffer
+// sized from Content-Length. A request that gets no HTTP answer is a GatewayError.
+QCoro::Task<RawAnswer> fetch(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
+                             QByteArray body);
+
 // GET `url` with `headers`; the answer's envelope whatever the HTTP status.
 QCoro::Task<Envelope> getJson(QNetworkAccessManager& network, QString url, Headers headers);
 // POST `body` to `url` as "application/json"; the answer's envelope whatever the HTTP status.

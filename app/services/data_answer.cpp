@@ -3,9 +3,11 @@
 #include "models/record_fields.h"
 #include "services/backend_client.h"
 
+#include <QCoroFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <simdjson.h>
 
@@ -870,6 +872,18 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
         }
     }
     return readDataAnswerWithQt(body, contentType, lists, now);
+}
+
+QCoro::Task<DataAnswer> getDataAnswer(QNetworkAccessManager& network, QString url, Headers headers,
+                                      QList<ListRequest> lists, std::function<QDateTime()> now) {
+    RawAnswer answer = co_await fetch(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
+                                      QByteArray());
+    const QDateTime moment = now();
+    // Built in a statement of its own: GCC 12 destroys temporaries of a co_await expression
+    // that captured coroutine locals twice.
+    QFuture<DataAnswer> reading =
+        QtConcurrent::run(&readDataAnswer, answer.body, answer.contentType, lists, moment);
+    co_return co_await reading;
 }
 
 } // namespace qel::backend

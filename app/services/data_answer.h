@@ -12,6 +12,9 @@
 // QJsonDocument, so both ways give the same records and the same failure texts.
 
 #include "models/models.h"
+#include "services/backend_client.h"
+
+#include <QCoroTask>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,7 +22,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <variant>
+
+class QNetworkAccessManager;
 
 namespace qel::backend {
 
@@ -50,16 +56,19 @@ struct DataAnswer {
     bool readFast = false;    // read by the fast reader (for tests and benchmarks)
 };
 
-// The bytes of an answer body followed by at least this many readable bytes let the fast
-// reader work on the body in place; otherwise it copies it once.
-inline constexpr qsizetype kAnswerPadding = 64;
-
-// Reads `body` (with the answer's Content-Type) as the envelope of a data answer and, when
+// Reads `body` (with the answer's Content-Type; at least kAnswerPadding spare bytes after it
+// spare a copy) as the envelope of a data answer and, when
 // "success" is true and "data" an object, every requested list under it. Date-times that are
 // missing or unreadable fall back to `now` as each record's rules say. Never throws: failures
 // are in the result, worded as the data load logs them.
 DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
                           const QList<ListRequest>& lists, const QDateTime& now);
+
+// GETs a data answer and reads it with readDataAnswer on a worker thread, so that a list of
+// any length never holds up the user interface. `now` is asked on the calling thread once the
+// answer is in. A request that got no HTTP answer is a GatewayError.
+QCoro::Task<DataAnswer> getDataAnswer(QNetworkAccessManager& network, QString url, Headers headers,
+                                      QList<ListRequest> lists, std::function<QDateTime()> now);
 
 // The same, always through QJsonDocument and fromJson: the reference the fast reader is held
 // to, and its fallback.

@@ -5,6 +5,7 @@
 #include "services/debug_log.h"
 #include "services/keychain_secret_store.h"
 #include "services/settings_preferences_store.h"
+#include "services/tls_trust.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -45,6 +46,7 @@ QelEngine::QelEngine(EngineServices services, QObject* parent)
         _clock = [] { return QDateTime::currentDateTime(); };
     }
     _network = new QNetworkAccessManager(this);
+    backend::prepareBackendTls();
 
     // Scalar fields first, then the default airport, then the lists (declared empty),
     // then the demonstration data and the idle simulation timer.

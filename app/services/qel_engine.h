@@ -34,6 +34,10 @@ class QTimer;
 
 namespace qel {
 
+namespace backend {
+struct ListOutcome;
+}
+
 // Outcome of loginOnBackend: on success the user and airport now in the engine, otherwise
 // the message to show.
 struct LoginResult {
@@ -192,6 +196,16 @@ signals:
 
 private:
     void _initializeSeedData();
+    void _takeList(backend::ListOutcome& outcome);
+    QList<FlightRecord>& _listOf(const QList<FlightRecord>&) { return flights; }
+    QList<ResourceStand>& _listOf(const QList<ResourceStand>&) { return stands; }
+    QList<ResourceGate>& _listOf(const QList<ResourceGate>&) { return gates; }
+    QList<ResourceCounter>& _listOf(const QList<ResourceCounter>&) { return counters; }
+    QList<ResourceCarousel>& _listOf(const QList<ResourceCarousel>&) { return carousels; }
+    QList<BillingInvoice>& _listOf(const QList<BillingInvoice>&) { return invoices; }
+    QList<BrsBag>& _listOf(const QList<BrsBag>&) { return bags; }
+    QList<FboMovement>& _listOf(const QList<FboMovement>&) { return fboMovements; }
+    QList<RampServiceTask>& _listOf(const QList<RampServiceTask>&) { return rampTasks; }
     QCoro::Task<std::optional<QString>> _readSavedToken();
     QCoro::Task<> _removeSavedToken();
     QCoro::Task<> _saveSession();

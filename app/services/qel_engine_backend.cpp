@@ -1,11 +1,11 @@
 #include "services/qel_engine.h"
 
 #include "services/backend_client.h"
+#include "services/data_answer.h"
 #include "services/debug_log.h"
 
-#include <QJsonArray>
-
-#include <functional>
+#include <QPointer>
+#include <QThreadPool>
 
 // Sign-in, registration and the data load against the cloud backend. Every failure is
 // caught here and written as one debug-log line; these operations never fail to their
@@ -27,47 +27,26 @@ UserProfile localAdministrator(const QString& username, const QString& email) {
     return UserProfile{1, username, email, username, QStringLiteral("SUPERADMIN")};
 }
 
-// Reads the array under `key` completely into a new list and then, if the list holds
-// anything, replaces `target` with it. A missing key or an empty array leaves `target`
-// as it is; a value that is not an array or an element that cannot be read is a failure
-// that leaves `target` untouched.
-template <typename Record, typename Reader>
-void replaceFromArray(const QJsonObject& data, const char* key, QList<Record>& target, Reader read) {
-    const QJsonValue value = data.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull()) {
+// Frees a replaced list on a worker thread: a list of 100,000 records holds a million strings,
+// and releasing them would hold up the user interface for tens of milliseconds.
+template <typename Record> void retire(QList<Record>&& list) {
+    constexpr qsizetype kWorthAThread = 1000;
+    if (list.size() < kWorthAThread) {
+        list = QList<Record>();
         return;
     }
-    if (!value.isArray()) {
-        throw backend::GatewayError(QStringLiteral("\"%1\" is not an array").arg(QLatin1String(key)));
-    }
-    const QJsonArray array = value.toArray();
-    QList<Record> records;
-    records.reserve(array.size());
-    for (qsizetype index = 0; index < array.size(); ++index) {
-        const QJsonValue element = array.at(index);
-        if (!element.isObject()) {
-            throw backend::GatewayError(
-                QStringLiteral("\"%1\" element %2 is not an object").arg(QLatin1String(key)).arg(index));
-        }
-        try {
-            records.append(read(element.toObject()));
-        } catch (const JsonTypeError& failure) {
-            throw backend::GatewayError(QStringLiteral("\"%1\" element %2: %3")
-                                            .arg(QLatin1String(key))
-                                            .arg(index)
-                                            .arg(failure.text()));
-        }
-    }
-    if (!records.isEmpty()) {
-        target = std::move(records);
-    }
+    QThreadPool::globalInstance()->start([dying = std::move(list)]() mutable { dying = QList<Record>(); });
 }
 
 struct DataRequest {
     const char* path;
     const char* failureContext;
-    std::function<void(const QJsonObject& data)> apply;
+    QList<backend::ListRequest> lists;
 };
+
+backend::ListRequest list(const char* key, backend::RecordKind kind) {
+    return backend::ListRequest{QLatin1StringView(key), kind};
+}
 
 } // namespace
 
@@ -185,66 +164,66 @@ QCoro::Task<bool> QelEngine::registerAirportOnBackend(QString iataCode, QString 
 // ---- Data load ------------------------------------------------------------------------------
 
 QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
+    using backend::RecordKind;
     // One load talks to one backend with one identity, even if the session changes meanwhile.
     const QString base = backendUrl;
     const backend::Headers headers{
         {QByteArrayLiteral("X-Data-Id"), airport.dataId.toUtf8()},
         {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()},
     };
-
     const DataRequest requests[] = {
-        {"/aodb/flights.php", "Fetch flights error: ",
-         [this](const QJsonObject& data) {
-             const QDateTime moment = now();
-             replaceFromArray(data, "flights", flights, [&moment](const QJsonObject& json) {
-                 return FlightRecord::fromJson(json, moment);
-             });
-         }},
-        {"/rms/resources.php", "Fetch resources error: ",
-         [this](const QJsonObject& data) {
-             replaceFromArray(data, "stands", stands, &ResourceStand::fromJson);
-             replaceFromArray(data, "gates", gates, &ResourceGate::fromJson);
-             replaceFromArray(data, "counters", counters, &ResourceCounter::fromJson);
-             replaceFromArray(data, "carousels", carousels, &ResourceCarousel::fromJson);
-         }},
-        {"/billing/invoices.php", "Fetch invoices error: ",
-         [this](const QJsonObject& data) {
-             replaceFromArray(data, "invoices", invoices, &BillingInvoice::fromJson);
-         }},
-        {"/brs/bags.php", "Fetch bags error: ",
-         [this](const QJsonObject& data) {
-             const QDateTime moment = now();
-             replaceFromArray(data, "bags", bags,
-                              [&moment](const QJsonObject& json) { return BrsBag::fromJson(json, moment); });
-         }},
-        {"/fbo/movements.php", "Fetch FBO movements error: ",
-         [this](const QJsonObject& data) {
-             const QDateTime moment = now();
-             replaceFromArray(data, "movements", fboMovements, [&moment](const QJsonObject& json) {
-                 return FboMovement::fromJson(json, moment);
-             });
-         }},
-        {"/ramp/dispatch.php", "Fetch ramp tasks error: ",
-         [this](const QJsonObject& data) {
-             const QDateTime moment = now();
-             replaceFromArray(data, "tasks", rampTasks, [&moment](const QJsonObject& json) {
-                 return RampServiceTask::fromJson(json, moment);
-             });
-         }},
+        {"/aodb/flights.php", "Fetch flights error: ", {list("flights", RecordKind::Flight)}},
+        {"/rms/resources.php",
+         "Fetch resources error: ",
+         {list("stands", RecordKind::Stand), list("gates", RecordKind::Gate), list("counters", RecordKind::Counter),
+          list("carousels", RecordKind::Carousel)}},
+        {"/billing/invoices.php", "Fetch invoices error: ", {list("invoices", RecordKind::Invoice)}},
+        {"/brs/bags.php", "Fetch bags error: ", {list("bags", RecordKind::Bag)}},
+        {"/fbo/movements.php", "Fetch FBO movements error: ", {list("movements", RecordKind::FboMovement)}},
+        {"/ramp/dispatch.php", "Fetch ramp tasks error: ", {list("tasks", RecordKind::RampTask)}},
     };
 
+    // The answers are read into records on a worker thread; here, in the order of the
+    // requests and of their lists, each list that came back replaces the engine's by a move.
+    const QPointer<QelEngine> self(this);
     for (const DataRequest& request : requests) {
         try {
-            const backend::Envelope answer =
-                co_await backend::getJson(network(), base + QLatin1String(request.path), headers);
-            if (answer.success && answer.hasData()) {
-                request.apply(answer.dataObject());
+            backend::DataAnswer answer = co_await backend::getDataAnswer(
+                network(), base + QLatin1String(request.path), headers, request.lists, [this] { return now(); });
+            if (!self)
+                co_return;
+            if (!answer.failure.isEmpty())
+                throw backend::GatewayError(answer.failure);
+            if (answer.success && answer.hasData) {
+                for (backend::ListOutcome& outcome : answer.lists)
+                    _takeList(outcome);
             }
         } catch (const std::exception& failure) {
+            if (!self)
+                co_return;
             debugLog(QLatin1String(request.failureContext) + failureText(failure));
         }
     }
     notifyListeners();
+}
+
+// A list that came back: nothing when missing or empty, a failure (which ends its request) when
+// unreadable, otherwise it replaces the engine's list of its kind.
+void QelEngine::_takeList(backend::ListOutcome& outcome) {
+    if (!outcome.present)
+        return;
+    if (!outcome.failure.isEmpty())
+        throw backend::GatewayError(outcome.failure);
+    std::visit(
+        [this](auto& records) {
+            if (records.isEmpty())
+                return;
+            auto& target = _listOf(records);
+            QList<typename std::decay_t<decltype(records)>::value_type> previous = std::move(target);
+            target = std::move(records);
+            retire(std::move(previous));
+        },
+        outcome.records);
 }
 
 } // namespace qel

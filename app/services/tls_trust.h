@@ -5,15 +5,24 @@
 // company CA or the CA of a test server) by naming a PEM file in the environment variable
 // QEL_EXTRA_CA_FILE. Nothing here can switch verification off.
 
+#include <QCoroTask>
 #include <QSslConfiguration>
 
 namespace qel::backend {
 
 inline constexpr char kExtraCaFileVariable[] = "QEL_EXTRA_CA_FILE";
 
-// The configuration for one request. Throws GatewayError when QEL_EXTRA_CA_FILE names a
-// file that cannot be read or holds no PEM certificate: a deployment that asked for an
-// extra trust anchor must not silently run without it.
-QSslConfiguration backendTlsConfiguration();
+// The configuration for a request. Throws GatewayError when QEL_EXTRA_CA_FILE names a file that
+// cannot be read or holds no PEM certificate: a deployment that asked for an extra trust anchor
+// must not silently run without it.
+//
+// With an extra CA file, the platform's root certificates have to be listed beside it, and
+// reading them takes a good part of a second: they are read once, on a worker thread, and the
+// configuration is kept for as long as the file stays the same.
+QCoro::Task<QSslConfiguration> backendTlsConfiguration();
+
+// Starts reading the platform's root certificates in the background when an extra CA file is
+// set, so that the first request does not wait for them. Harmless to call more than once.
+void prepareBackendTls();
 
 } // namespace qel::backend
