@@ -18,7 +18,8 @@
 //   QDateTime dateTime() const;    // for String: the text read as an ISO 8601 date-time
 //                                  //   (toDateTime of its parts), invalid when it is none
 //
-// A missing key and a null value both count as missing.
+// A missing key and a null value both count as missing. Keys are JsonKeys: literals whose
+// length is known when compiled.
 
 #include "models/iso_date_time.h"
 #include "models/models.h"
@@ -33,6 +34,31 @@
 namespace qel::json {
 
 enum class JsonKind : quint8 { Missing, Null, Boolean, Integer, Double, String, Array, Object };
+
+// A key of the backend's format: ASCII, written as a literal. Its first 24 bytes are also kept
+// as three little-endian words (zero past the end), worked out when compiled, so that a reader
+// holding keys in padded buffers can compare a key in three loads.
+struct JsonKey {
+    template <size_t N>
+    constexpr JsonKey(const char (&text)[N])
+        : data(text), size(N - 1), words{word(text, 0), word(text, 1), word(text, 2)} {}
+    QLatin1StringView view() const { return QLatin1StringView(data, size); }
+
+    const char* data;
+    qsizetype size;
+    quint64 words[3];
+
+private:
+    template <size_t N> static constexpr quint64 word(const char (&text)[N], size_t index) {
+        quint64 value = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            const size_t at = index * 8 + i;
+            if (at < N - 1)
+                value |= quint64(static_cast<unsigned char>(text[at])) << (8 * i);
+        }
+        return value;
+    }
+};
 
 QString kindName(JsonKind kind);
 
@@ -147,7 +173,7 @@ public:
     explicit JsonRules(const Object& object) : _object(object) {}
 
     // Text(default): a present value must be a string.
-    QString text(const char* key, const QString& defaultValue = QString()) const {
+    QString text(JsonKey key, const QString& defaultValue = QString()) const {
         const auto value = _object.find(key);
         if (isMissing(value.kind()))
             return defaultValue;
@@ -155,7 +181,7 @@ public:
         return value.string();
     }
 
-    OptionalText optionalText(const char* key) const {
+    OptionalText optionalText(JsonKey key) const {
         const auto value = _object.find(key);
         if (isMissing(value.kind()))
             return std::nullopt;
@@ -164,14 +190,14 @@ public:
     }
 
     // A text key whose value is not kept: it is only type-checked.
-    void checkText(const char* key) const {
+    void checkText(JsonKey key) const {
         const auto value = _object.find(key);
         if (!isMissing(value.kind()))
             requireString(key, value.kind());
     }
 
     // Integer(default): the value's text form parsed as a decimal integer.
-    qint64 integer(const char* key, qint64 defaultValue) const {
+    qint64 integer(JsonKey key, qint64 defaultValue) const {
         const auto value = _object.find(key);
         switch (value.kind()) {
         case JsonKind::Integer:
@@ -188,7 +214,7 @@ public:
     }
 
     // Real(default): a number as it is, a string parsed as a decimal real.
-    double real(const char* key, double defaultValue) const {
+    double real(JsonKey key, double defaultValue) const {
         const auto value = _object.find(key);
         switch (value.kind()) {
         case JsonKind::Integer:
@@ -206,7 +232,7 @@ public:
     enum class StringOne { Rejected, Accepted };
 
     // Flag: true for true or the number 1 (and, when accepted, the string "1").
-    bool flag(const char* key, StringOne stringOne = StringOne::Rejected) const {
+    bool flag(JsonKey key, StringOne stringOne = StringOne::Rejected) const {
         const auto value = _object.find(key);
         switch (value.kind()) {
         case JsonKind::Boolean:
@@ -225,7 +251,7 @@ public:
     }
 
     // Date-time: Text(empty) read as ISO 8601; an empty or unparsable text gives `fallback`.
-    QDateTime dateTime(const char* key, const QDateTime& fallback) const {
+    QDateTime dateTime(JsonKey key, const QDateTime& fallback) const {
         const auto value = _object.find(key);
         if (isMissing(value.kind()))
             return fallback;
@@ -236,15 +262,15 @@ public:
 
     // Numbers and flags never fail to read, so a numeric or flag key whose value is not kept
     // is not read at all; this names it in the record's reading order.
-    void skipNumberOrFlag(const char*) const {}
+    void skipNumberOrFlag(JsonKey) const {}
 
 private:
     static bool isMissing(JsonKind kind) { return kind == JsonKind::Missing || kind == JsonKind::Null; }
 
-    static void requireString(const char* key, JsonKind kind) {
+    static void requireString(JsonKey key, JsonKind kind) {
         if (kind != JsonKind::String)
             throw JsonTypeError(
-                QStringLiteral("%1: expected a string, got %2").arg(QLatin1StringView(key), kindName(kind)));
+                QStringLiteral("%1: expected a string, got %2").arg(key.view(), kindName(kind)));
     }
 
     const Object& _object;

@@ -87,7 +87,7 @@ private:
 class QtObject {
 public:
     explicit QtObject(const QJsonObject& json) : _json(json) {}
-    QtValue find(const char* key) const { return QtValue(_json.value(QLatin1StringView(key))); }
+    QtValue find(json::JsonKey key) const { return QtValue(_json.value(key.view())); }
 
 private:
     const QJsonObject& _json;

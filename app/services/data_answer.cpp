@@ -7,16 +7,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <simdjson.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,30 +144,49 @@ ListOutcome readListWithQt(const QJsonObject& data, const ListRequest& request, 
 
 // ---- Shared texts and date-times -------------------------------------------------------
 
+// A hash of a text inside the answer, eight bytes at a time. Reading a few bytes past the text
+// is safe: the answer is followed by kAnswerPadding readable bytes, and they are masked off.
 std::uint64_t hashBytes(const char* data, size_t size) {
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= static_cast<unsigned char>(data[i]);
-        hash *= 1099511628211ull;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = size * kMultiplier;
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
     }
-    return hash;
+    if (at < size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        word &= ~std::uint64_t(0) >> (8 * (8 - (size - at)));
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 29;
+    }
+    return hash ^ (hash >> 32);
 }
 
 // The values of a list repeat: airlines, airports, types, statuses, stands, times of day. A
 // value met before is given the same implicitly shared QString (or QDateTime), which costs
-// neither an allocation nor memory per record. A small direct-mapped table: values seen once
-// (flight numbers, registrations) only displace an entry, which comes back when met again.
-// The table refers to the answer's bytes, which outlive it.
+// neither an allocation nor memory per record. A small direct-mapped table keyed by the value's
+// bytes (kept in the entry, as the text it was read from is gone by the next chunk): values seen
+// once (flight numbers, registrations) only displace an entry, which comes back when met again.
+// Longer values are not kept.
 template <typename Value, size_t kSize> class ValuePool {
 public:
-    template <typename Make> const Value& get(const char* data, size_t size, Make make) {
+    static constexpr size_t kLongestKey = 32;
+
+    template <typename Make> Value get(const char* data, size_t size, Make make) {
+        if (size > kLongestKey)
+            return make(data, size);
         const std::uint64_t hash = hashBytes(data, size);
         Entry& entry = _entries[hash & (kSize - 1)];
-        if (entry.data == nullptr || entry.hash != hash || entry.size != size ||
-            std::memcmp(entry.data, data, size) != 0) {
+        if (!entry.used || entry.hash != hash || entry.size != size ||
+            std::memcmp(entry.key, data, size) != 0) {
+            entry.used = true;
             entry.hash = hash;
-            entry.data = data;
-            entry.size = size;
+            entry.size = static_cast<quint8>(size);
+            std::memcpy(entry.key, data, size);
             entry.value = make(data, size);
         }
         return entry.value;
@@ -173,8 +196,9 @@ private:
     static_assert((kSize & (kSize - 1)) == 0);
     struct Entry {
         std::uint64_t hash = 0;
-        const char* data = nullptr;
-        size_t size = 0;
+        char key[kLongestKey] = {};
+        quint8 size = 0;
+        bool used = false;
         Value value;
     };
     std::vector<Entry> _entries = std::vector<Entry>(kSize);
@@ -184,6 +208,8 @@ struct Pools {
     ValuePool<QString, 4096> texts;
     ValuePool<QDateTime, 1024> dateTimes;
     LocalTimeConverter localTimes;
+    // Local times by their wall-clock reading: each distinct one is converted once per answer.
+    QHash<qint64, QDateTime> localDateTimes;
 
     QString text(const char* data, size_t size) {
         return texts.get(data, size, [](const char* d, size_t n) {
@@ -193,7 +219,15 @@ struct Pools {
     QDateTime dateTime(const char* data, size_t size) {
         return dateTimes.get(data, size, [this](const char* d, size_t n) {
             const std::optional<IsoDateTimeParts> parts = parseIsoDateTimeParts(d, static_cast<qsizetype>(n));
-            return parts ? toDateTime(*parts, localTimes) : QDateTime();
+            if (!parts)
+                return QDateTime();
+            if (parts->offsetSeconds)
+                return toDateTime(*parts);
+            const qint64 wall = QDateTime(parts->date, parts->time, Qt::UTC).toMSecsSinceEpoch();
+            auto known = localDateTimes.constFind(wall);
+            if (known == localDateTimes.constEnd())
+                known = localDateTimes.insert(wall, localTimes.convert(parts->date, parts->time));
+            return *known;
         });
     }
 };
@@ -450,7 +484,10 @@ private:
     Pools* _pools = nullptr;
 };
 
-bool readKey(od::field& field, Key& key, std::deque<std::string>& resolved) {
+// Resolved keys, each followed by zero bytes so that they can be compared word by word.
+using ResolvedKeys = std::deque<std::string>;
+
+bool readKey(od::field& field, Key& key, ResolvedKeys& resolved) {
     const char* const raw = field.key().raw();
     size_t size = 0;
     bool escaped = false;
@@ -469,8 +506,27 @@ bool readKey(od::field& field, Key& key, std::deque<std::string>& resolved) {
     QString text;
     if (!unescape(raw, size, &text))
         return false;
-    resolved.push_back(text.toStdString());
-    key = {resolved.back().data(), resolved.back().size()};
+    const std::string bytes = text.toStdString();
+    resolved.push_back(bytes + std::string(24, '\0'));
+    key = {resolved.back().data(), bytes.size()};
+    return true;
+}
+
+// Whether a key read from the answer (followed by readable bytes) is `name`.
+bool keyIs(const Key& key, const json::JsonKey& name) {
+    if (key.size != static_cast<size_t>(name.size))
+        return false;
+    if (key.size > 24)
+        return std::memcmp(key.data, name.data, key.size) == 0;
+    for (size_t word = 0; word * 8 < key.size; ++word) {
+        quint64 value;
+        std::memcpy(&value, key.data + word * 8, 8);
+        const size_t left = key.size - word * 8;
+        if (left < 8)
+            value &= ~quint64(0) >> (8 * (8 - left));
+        if (value != name.words[word])
+            return false;
+    }
     return true;
 }
 
@@ -483,7 +539,7 @@ bool validateValue(od::value& value, int depth);
 bool validateObject(od::object& object, int depth) {
     if (depth > kMaxDepth)
         return false;
-    std::deque<std::string> resolved;
+    ResolvedKeys resolved;
     for (auto member : object) {
         od::field field;
         if (std::move(member).get(field))
@@ -567,8 +623,7 @@ public:
             member.used = false;
     }
 
-    FastValue find(const char* name) const {
-        const std::string_view wanted(name);
+    FastValue find(const json::JsonKey& wanted) const {
         _asked.push_back(wanted);
         const size_t count = _members.size();
         if (_lastOccurrences) {
@@ -595,7 +650,7 @@ public:
         for (const Member& member : _members) {
             if (member.used)
                 continue;
-            for (const std::string_view asked : _asked) {
+            for (const json::JsonKey& asked : _asked) {
                 if (keyIs(member.key, asked))
                     return true;
             }
@@ -610,8 +665,8 @@ private:
         bool used = false;
     };
     mutable std::vector<Member> _members;
-    std::deque<std::string> _resolvedKeys;
-    mutable std::vector<std::string_view> _asked;
+    ResolvedKeys _resolvedKeys;
+    mutable std::vector<json::JsonKey> _asked;
     mutable size_t _cursor = 0;
     bool _lastOccurrences = false;
 };
@@ -632,200 +687,461 @@ template <typename Read> auto readRecord(FastObject& object, Read read) {
     return read(FastRules(object));
 }
 
-struct FastContext {
-    Pools pools;
-    FastObject object;
-    json::ReadingMoment moment;
+// ---- Reading a list in chunks -------------------------------------------------------------
+//
+// The fast reader goes over an answer twice. The first pass checks the envelope and every value
+// outside the requested lists as strictly as Qt's reader would, and only notes where each
+// element of a requested list lies. Its index of the whole answer (four bytes for every comma,
+// colon, bracket and value, as large as the list's records together) is then let go, and the
+// second pass reads the elements in chunks of a few hundred kilobytes, each parsed on its own.
+// So a large answer's memory is the answer, then its records, never both beside the index; and
+// the chunks are shared with a second thread when the pool has one free.
+
+constexpr size_t kChunkBytes = 256 * 1024;
+// The depth of a list's elements in the answer: root object, "data" object, the list's array.
+constexpr int kElementDepth = 3;
+
+struct Span {
+    size_t offset;
+    size_t size;
 };
 
-// Reads the list under one key of "data"; false when the answer must be read by Qt.
-template <typename Record, typename Read>
-bool readListFast(od::value& value, QLatin1StringView key, ListOutcome& outcome, FastContext& context,
-                  int depth, Read read) {
-    outcome = ListOutcome();
-    outcome.records = QList<Record>();
-    std::string_view token;
-    if ((token = value.raw_json_token()).empty())
-        return false;
-    if (token.front() != '[') {
-        FastValue scalar;
-        if (token.front() == '{' || token.front() == '[') {
-            if (!validateValue(value, depth))
-                return false;
-        } else if (!scalar.setScalar(token, nullptr)) {
-            return false;
-        }
-        outcome.present = scalar.kind() != JsonKind::Null;
-        if (outcome.present)
-            outcome.failure = notAnArray(key);
-        return true;
+// One requested list as the first pass found it.
+struct SurveyedList {
+    bool present = false;
+    QString failure;            // set when the value under the key is not an array
+    std::vector<Span> elements; // where each element lies, in order
+};
+
+struct Chunk {
+    qsizetype list; // index into the requests
+    size_t first;   // index of its first element
+    size_t count;   // number of elements
+};
+
+// What reading one chunk found.
+struct ChunkOutcome {
+    bool readable = true;         // false: not JSON that Qt reads alike; the answer goes to Qt
+    qsizetype failedElement = -1; // the first element that cannot be read, if any
+    QString failure;
+};
+
+// The records of one list being filled by the chunks, each element in its own cell.
+class ListCells {
+public:
+    virtual ~ListCells() = default;
+};
+
+template <typename Record> class RecordCells : public ListCells {
+public:
+    explicit RecordCells(size_t count) {
+        records.resize(static_cast<qsizetype>(count));
+        cells = records.data();
     }
-    outcome.present = true;
+    QList<Record> records;
+    Record* cells = nullptr; // taken once, so that threads filling distinct cells never detach
+};
+
+// A reader of chunks, one per thread, with its own parser, buffer and shared values.
+class ChunkReader {
+public:
+    ChunkReader(const char* bytes, const json::ReadingMoment& moment) : _bytes(bytes), _moment(moment) {}
+
+    template <typename Record, typename Read>
+    ChunkOutcome read(const Chunk& chunk, const std::vector<Span>& spans, QLatin1StringView key,
+                      RecordCells<Record>& out, Read readOne) {
+        ChunkOutcome outcome;
+        // The elements as they stand in the answer (with the commas between them), in brackets.
+        const Span& firstSpan = spans[chunk.first];
+        const Span& lastSpan = spans[chunk.first + chunk.count - 1];
+        const size_t size = lastSpan.offset + lastSpan.size - firstSpan.offset;
+        _buffer.resize(size + 2 + simdjson::SIMDJSON_PADDING);
+        _buffer[0] = '[';
+        std::memcpy(_buffer.data() + 1, _bytes + firstSpan.offset, size);
+        _buffer[size + 1] = ']';
+
+        od::document document;
+        od::array array;
+        if (_parser.iterate(_buffer.data(), size + 2, _buffer.size()).get(document) ||
+            document.get_array().get(array)) {
+            outcome.readable = false;
+            return outcome;
+        }
+        size_t index = chunk.first;
+        for (auto entry : array) {
+            od::value element;
+            std::string_view token;
+            if (std::move(entry).get(element) || (token = element.raw_json_token()).empty() ||
+                index >= chunk.first + chunk.count) {
+                outcome.readable = false;
+                return outcome;
+            }
+            if (outcome.failedElement >= 0 || token.front() != '{') {
+                // Past a failure, or not an object: the rest only has to be valid JSON.
+                if (!validateValue(element, kElementDepth)) {
+                    outcome.readable = false;
+                    return outcome;
+                }
+                if (outcome.failedElement < 0) {
+                    outcome.failedElement = static_cast<qsizetype>(index);
+                    outcome.failure = elementNotAnObject(key, outcome.failedElement);
+                }
+                ++index;
+                continue;
+            }
+            od::object object;
+            if (element.get_object().get(object) || !_object.collect(object, _pools, kElementDepth + 1)) {
+                outcome.readable = false;
+                return outcome;
+            }
+            try {
+                out.cells[index] = readRecord(_object, readOne);
+            } catch (const JsonTypeError& failure) {
+                outcome.failedElement = static_cast<qsizetype>(index);
+                outcome.failure = unreadableElement(key, outcome.failedElement, failure);
+            }
+            ++index;
+        }
+        if (index != chunk.first + chunk.count)
+            outcome.readable = false;
+        return outcome;
+    }
+
+    const json::ReadingMoment& moment() const { return _moment; }
+
+private:
+    const char* _bytes;
+    const json::ReadingMoment& _moment;
+    od::parser _parser;
+    std::vector<char> _buffer;
+    Pools _pools;
+    FastObject _object;
+};
+
+ChunkOutcome readChunk(ChunkReader& reader, const Chunk& chunk, const ListRequest& request,
+                       const std::vector<Span>& spans, ListCells& cells) {
+    const QLatin1StringView key = request.key;
+    const json::ReadingMoment& moment = reader.moment();
+    switch (request.kind) {
+    case RecordKind::Flight:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<FlightRecord>&>(cells),
+                           [&moment](const FastRules& in) { return json::readFlight(in, moment); });
+    case RecordKind::Stand:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceStand>&>(cells),
+                           [](const FastRules& in) { return json::readStand(in); });
+    case RecordKind::Gate:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceGate>&>(cells),
+                           [](const FastRules& in) { return json::readGate(in); });
+    case RecordKind::Counter:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceCounter>&>(cells),
+                           [](const FastRules& in) { return json::readCounter(in); });
+    case RecordKind::Carousel:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceCarousel>&>(cells),
+                           [](const FastRules& in) { return json::readCarousel(in); });
+    case RecordKind::Invoice:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<BillingInvoice>&>(cells),
+                           [](const FastRules& in) { return json::readInvoice(in); });
+    case RecordKind::Bag:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<BrsBag>&>(cells),
+                           [](const FastRules& in) { return json::readBag(in); });
+    case RecordKind::FboMovement:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<FboMovement>&>(cells),
+                           [&moment](const FastRules& in) { return json::readFboMovement(in, moment); });
+    case RecordKind::RampTask:
+        return reader.read(chunk, spans, key, static_cast<RecordCells<RampServiceTask>&>(cells),
+                           [&moment](const FastRules& in) { return json::readRampTask(in, moment); });
+    }
+    ChunkOutcome unreadable;
+    unreadable.readable = false;
+    return unreadable;
+}
+
+template <typename Record> std::unique_ptr<ListCells> makeCells(size_t count) {
+    return std::make_unique<RecordCells<Record>>(count);
+}
+
+std::unique_ptr<ListCells> cellsFor(RecordKind kind, size_t count) {
+    switch (kind) {
+    case RecordKind::Flight:
+        return makeCells<FlightRecord>(count);
+    case RecordKind::Stand:
+        return makeCells<ResourceStand>(count);
+    case RecordKind::Gate:
+        return makeCells<ResourceGate>(count);
+    case RecordKind::Counter:
+        return makeCells<ResourceCounter>(count);
+    case RecordKind::Carousel:
+        return makeCells<ResourceCarousel>(count);
+    case RecordKind::Invoice:
+        return makeCells<BillingInvoice>(count);
+    case RecordKind::Bag:
+        return makeCells<BrsBag>(count);
+    case RecordKind::FboMovement:
+        return makeCells<FboMovement>(count);
+    case RecordKind::RampTask:
+        return makeCells<RampServiceTask>(count);
+    }
+    return nullptr;
+}
+
+RecordList takeRecords(RecordKind kind, ListCells& cells) {
+    switch (kind) {
+    case RecordKind::Flight:
+        return std::move(static_cast<RecordCells<FlightRecord>&>(cells).records);
+    case RecordKind::Stand:
+        return std::move(static_cast<RecordCells<ResourceStand>&>(cells).records);
+    case RecordKind::Gate:
+        return std::move(static_cast<RecordCells<ResourceGate>&>(cells).records);
+    case RecordKind::Counter:
+        return std::move(static_cast<RecordCells<ResourceCounter>&>(cells).records);
+    case RecordKind::Carousel:
+        return std::move(static_cast<RecordCells<ResourceCarousel>&>(cells).records);
+    case RecordKind::Invoice:
+        return std::move(static_cast<RecordCells<BillingInvoice>&>(cells).records);
+    case RecordKind::Bag:
+        return std::move(static_cast<RecordCells<BrsBag>&>(cells).records);
+    case RecordKind::FboMovement:
+        return std::move(static_cast<RecordCells<FboMovement>&>(cells).records);
+    case RecordKind::RampTask:
+        return std::move(static_cast<RecordCells<RampServiceTask>&>(cells).records);
+    }
+    return emptyList(kind);
+}
+
+// ---- First pass ----------------------------------------------------------------------------
+
+// Notes where the elements of an array lie, checking only its structure (the second pass checks
+// the elements). False when the answer must be read by Qt.
+bool surveyArray(od::value& value, const char* bytes, std::vector<Span>& elements) {
     od::array array;
     if (value.get_array().get(array))
         return false;
-    QList<Record> records;
-    qsizetype index = 0;
     for (auto entry : array) {
         od::value element;
-        if (std::move(entry).get(element) || (token = element.raw_json_token()).empty())
+        if (std::move(entry).get(element))
             return false;
-        if (!outcome.failure.isEmpty() || token.front() != '{') {
-            // Past a failure, or not an object: the rest only has to be valid JSON.
-            if (!validateValue(element, depth + 1))
+        const std::string_view token = element.raw_json_token();
+        if (token.empty())
+            return false;
+        std::string_view raw;
+        if (token.front() == '{') {
+            od::object object;
+            if (element.get_object().get(object) || object.raw_json().get(raw))
                 return false;
-            if (outcome.failure.isEmpty())
-                outcome.failure = elementNotAnObject(key, index);
-            ++index;
-            continue;
+        } else if (token.front() == '[') {
+            od::array inner;
+            if (element.get_array().get(inner) || inner.raw_json().get(raw))
+                return false;
+        } else {
+            raw = trimmed(token);
         }
-        od::object object;
-        if (element.get_object().get(object) || depth + 2 > kMaxDepth ||
-            !context.object.collect(object, context.pools, depth + 2))
-            return false;
-        try {
-            records.append(readRecord(context.object, read));
-        } catch (const JsonTypeError& failure) {
-            outcome.failure = unreadableElement(key, index, failure);
-            records.clear();
-        }
-        ++index;
+        elements.push_back(Span{static_cast<size_t>(raw.data() - bytes), raw.size()});
     }
-    if (outcome.failure.isEmpty())
-        outcome.records = std::move(records);
     return true;
 }
 
-bool readListFast(od::value& value, const ListRequest& request, ListOutcome& outcome, FastContext& context,
-                  int depth) {
-    const QLatin1StringView key = request.key;
-    const json::ReadingMoment& moment = context.moment;
-    switch (request.kind) {
-    case RecordKind::Flight:
-        return readListFast<FlightRecord>(
-            value, key, outcome, context, depth,
-            [&moment](const FastRules& in) { return json::readFlight(in, moment); });
-    case RecordKind::Stand:
-        return readListFast<ResourceStand>(value, key, outcome, context, depth,
-                                           [](const FastRules& in) { return json::readStand(in); });
-    case RecordKind::Gate:
-        return readListFast<ResourceGate>(value, key, outcome, context, depth,
-                                          [](const FastRules& in) { return json::readGate(in); });
-    case RecordKind::Counter:
-        return readListFast<ResourceCounter>(value, key, outcome, context, depth,
-                                             [](const FastRules& in) { return json::readCounter(in); });
-    case RecordKind::Carousel:
-        return readListFast<ResourceCarousel>(value, key, outcome, context, depth,
-                                              [](const FastRules& in) { return json::readCarousel(in); });
-    case RecordKind::Invoice:
-        return readListFast<BillingInvoice>(value, key, outcome, context, depth,
-                                            [](const FastRules& in) { return json::readInvoice(in); });
-    case RecordKind::Bag:
-        return readListFast<BrsBag>(value, key, outcome, context, depth,
-                                    [](const FastRules& in) { return json::readBag(in); });
-    case RecordKind::FboMovement:
-        return readListFast<FboMovement>(value, key, outcome, context, depth, [&moment](const FastRules& in) {
-            return json::readFboMovement(in, moment);
-        });
-    case RecordKind::RampTask:
-        return readListFast<RampServiceTask>(
-            value, key, outcome, context, depth,
-            [&moment](const FastRules& in) { return json::readRampTask(in, moment); });
-    }
-    return false;
-}
-
-QList<ListOutcome> missingLists(const QList<ListRequest>& lists) {
-    QList<ListOutcome> outcomes;
-    for (const ListRequest& request : lists) {
-        ListOutcome outcome;
-        outcome.records = emptyList(request.kind);
-        outcomes.append(std::move(outcome));
-    }
-    return outcomes;
-}
-
-// The answer read by simdjson, or nothing when Qt must read it (see the file's header).
-std::optional<DataAnswer> readFast(const char* bytes, size_t size, size_t capacity,
-                                   const QList<ListRequest>& lists, const QDateTime& now) {
-    od::parser parser;
-    od::document document;
-    if (parser.iterate(bytes, size, capacity).get(document))
-        return std::nullopt;
-    od::object root;
-    if (document.get_object().get(root))
-        return std::nullopt;
-
-    FastContext context{Pools(), FastObject(), json::ReadingMoment(now)};
-    std::deque<std::string> resolvedKeys;
+// The envelope, checked; each requested list found, with its elements' places. Nothing when the
+// answer must be read by Qt.
+struct Survey {
     bool success = false;
     bool dataPresent = false;
     bool dataIsObject = false;
-    QList<ListOutcome> outcomes = missingLists(lists);
+    std::vector<SurveyedList> lists;
+};
+
+std::optional<Survey> survey(const char* bytes, size_t size, size_t capacity,
+                             const QList<ListRequest>& lists) {
+    od::parser parser;
+    od::document document;
+    od::object root;
+    if (parser.iterate(bytes, size, capacity).get(document) || document.get_object().get(root))
+        return std::nullopt;
+
+    Survey found;
+    found.lists.resize(static_cast<size_t>(lists.size()));
+    bool dataSeen = false;
+    ResolvedKeys resolvedKeys;
     for (auto entry : root) {
         od::field field;
         Key key;
         if (std::move(entry).get(field) || !readKey(field, key, resolvedKeys))
             return std::nullopt;
         od::value& value = field.value();
-        std::string_view token;
-        if ((token = value.raw_json_token()).empty())
+        const std::string_view token = value.raw_json_token();
+        if (token.empty())
             return std::nullopt;
         // Qt keeps the last of repeated keys: every occurrence is read, the last one counts.
-        if (keyIs(key, "success")) {
+        if (keyIs(key, json::JsonKey("success"))) {
             if (!validateValue(value, 1))
                 return std::nullopt;
-            success = trimmed(token) == "true";
-        } else if (keyIs(key, "data")) {
-            outcomes = missingLists(lists);
-            if (token.front() != '{') {
-                if (!validateValue(value, 1))
+            found.success = trimmed(token) == "true";
+            continue;
+        }
+        if (!keyIs(key, json::JsonKey("data"))) {
+            if (!validateValue(value, 1))
+                return std::nullopt;
+            continue;
+        }
+        // An answer with two "data" keys is left to Qt: the lists of the first would go unread,
+        // and unchecked.
+        if (dataSeen)
+            return std::nullopt;
+        dataSeen = true;
+        if (token.front() != '{') {
+            if (!validateValue(value, 1))
+                return std::nullopt;
+            found.dataPresent = trimmed(token) != "null";
+            continue;
+        }
+        found.dataPresent = true;
+        found.dataIsObject = true;
+        od::object data;
+        if (value.get_object().get(data))
+            return std::nullopt;
+        for (auto dataEntry : data) {
+            od::field member;
+            Key memberKey;
+            if (std::move(dataEntry).get(member) || !readKey(member, memberKey, resolvedKeys))
+                return std::nullopt;
+            qsizetype wanted = -1;
+            for (qsizetype i = 0; i < lists.size(); ++i) {
+                const QLatin1StringView name = lists.at(i).key;
+                if (keyIs(memberKey, std::string_view(name.data(), static_cast<size_t>(name.size()))))
+                    wanted = i;
+            }
+            od::value& listValue = member.value();
+            if (wanted < 0) {
+                if (!validateValue(listValue, 2))
                     return std::nullopt;
-                dataPresent = trimmed(token) != "null";
-                dataIsObject = false;
                 continue;
             }
-            dataPresent = true;
-            dataIsObject = true;
-            od::object data;
-            if (value.get_object().get(data))
+            SurveyedList& list = found.lists[static_cast<size_t>(wanted)];
+            // A list named twice is left to Qt as well.
+            if (list.present || !list.failure.isEmpty() || !list.elements.empty())
                 return std::nullopt;
-            for (auto dataEntry : data) {
-                od::field member;
-                Key memberKey;
-                if (std::move(dataEntry).get(member) || !readKey(member, memberKey, resolvedKeys))
+            const std::string_view listToken = listValue.raw_json_token();
+            if (listToken.empty())
+                return std::nullopt;
+            if (listToken.front() == '[') {
+                list.present = true;
+                if (!surveyArray(listValue, bytes, list.elements))
                     return std::nullopt;
-                qsizetype wanted = -1;
-                for (qsizetype i = 0; i < lists.size(); ++i) {
-                    const QLatin1StringView name = lists.at(i).key;
-                    if (keyIs(memberKey, std::string_view(name.data(), static_cast<size_t>(name.size()))))
-                        wanted = i;
-                }
-                if (wanted < 0) {
-                    if (!validateValue(member.value(), 2))
-                        return std::nullopt;
-                } else if (!readListFast(member.value(), lists.at(wanted), outcomes[wanted], context, 2)) {
-                    return std::nullopt;
-                }
+                continue;
             }
-        } else if (!validateValue(value, 1)) {
-            return std::nullopt;
+            if (!validateValue(listValue, 2))
+                return std::nullopt;
+            list.present = trimmed(listToken) != "null";
+            if (list.present)
+                list.failure = notAnArray(lists.at(wanted).key);
         }
     }
     // Anything after the root object is a failure of the whole answer; Qt words it.
-    const simdjson::simdjson_result<const char*> location = document.current_location();
-    if (location.error() != simdjson::OUT_OF_BOUNDS)
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        return std::nullopt;
+    return found;
+}
+
+// ---- Second pass ---------------------------------------------------------------------------
+
+// Reads every chunk, here and (when the pool has a thread free) on one more thread. False when
+// some chunk is not JSON that Qt reads alike.
+bool readChunks(const char* bytes, const json::ReadingMoment& moment, const std::vector<Chunk>& chunks,
+                const QList<ListRequest>& lists, const std::vector<SurveyedList>& surveyed,
+                std::vector<std::unique_ptr<ListCells>>& cells, std::vector<ChunkOutcome>& outcomes) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        try {
+            ChunkReader reader(bytes, moment);
+            for (size_t c = next++; c < chunks.size() && !failed; c = next++) {
+                const Chunk& chunk = chunks[c];
+                outcomes[c] = readChunk(reader, chunk, lists.at(chunk.list),
+                                        surveyed[static_cast<size_t>(chunk.list)].elements,
+                                        *cells[static_cast<size_t>(chunk.list)]);
+                if (!outcomes[c].readable)
+                    failed = true;
+            }
+        } catch (...) {
+            failed = true;
+        }
+    };
+    QSemaphore helperDone;
+    const bool helped = chunks.size() > 1 && QThreadPool::globalInstance()->tryStart([&] {
+        work();
+        helperDone.release();
+    });
+    work();
+    if (helped)
+        helperDone.acquire();
+    return !failed;
+}
+
+std::vector<Chunk> chunksOf(const std::vector<SurveyedList>& lists) {
+    std::vector<Chunk> chunks;
+    for (size_t list = 0; list < lists.size(); ++list) {
+        const std::vector<Span>& spans = lists[list].elements;
+        size_t first = 0;
+        while (first < spans.size()) {
+            size_t last = first;
+            while (last + 1 < spans.size() &&
+                   spans[last + 1].offset + spans[last + 1].size - spans[first].offset <= kChunkBytes)
+                ++last;
+            chunks.push_back(Chunk{static_cast<qsizetype>(list), first, last - first + 1});
+            first = last + 1;
+        }
+    }
+    return chunks;
+}
+
+// The answer read by simdjson, or nothing when Qt must read it (see the file's header).
+std::optional<DataAnswer> readFast(const char* bytes, size_t size, size_t capacity,
+                                   const QList<ListRequest>& lists, const QDateTime& now) {
+    std::optional<Survey> found = survey(bytes, size, capacity, lists);
+    if (!found)
         return std::nullopt;
 
     DataAnswer answer;
     answer.readFast = true;
-    answer.success = success;
-    answer.hasData = dataPresent;
-    if (success && dataPresent) {
-        if (dataIsObject)
-            answer.lists = std::move(outcomes);
-        else
-            answer.failure = QStringLiteral("\"data\" in the answer is not an object");
+    answer.success = found->success;
+    answer.hasData = found->dataPresent;
+    if (!answer.success || !answer.hasData) {
+        // The lists are not read, but they still have to be JSON that Qt reads alike.
+        for (SurveyedList& list : found->lists)
+            list.present = false;
+    } else if (!found->dataIsObject) {
+        answer.failure = QStringLiteral("\"data\" in the answer is not an object");
+    }
+
+    std::vector<std::unique_ptr<ListCells>> cells;
+    for (qsizetype i = 0; i < lists.size(); ++i)
+        cells.push_back(cellsFor(lists.at(i).kind, found->lists[static_cast<size_t>(i)].elements.size()));
+    const std::vector<Chunk> chunks = chunksOf(found->lists);
+    std::vector<ChunkOutcome> outcomes(chunks.size());
+    const json::ReadingMoment moment(now);
+    if (!readChunks(bytes, moment, chunks, lists, found->lists, cells, outcomes))
+        return std::nullopt;
+    if (!answer.success || !answer.hasData || !found->dataIsObject)
+        return answer;
+
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const SurveyedList& list = found->lists[static_cast<size_t>(i)];
+        ListOutcome outcome;
+        outcome.present = list.present;
+        outcome.failure = list.failure;
+        // The first element that cannot be read, in array order, whichever chunk found it.
+        qsizetype failedElement = -1;
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            const ChunkOutcome& chunk = outcomes[c];
+            if (chunks[c].list == i && chunk.failedElement >= 0 &&
+                (failedElement < 0 || chunk.failedElement < failedElement)) {
+                failedElement = chunk.failedElement;
+                outcome.failure = chunk.failure;
+            }
+        }
+        outcome.records = outcome.failure.isEmpty()
+                              ? takeRecords(lists.at(i).kind, *cells[static_cast<size_t>(i)])
+                              : emptyList(lists.at(i).kind);
+        answer.lists.append(std::move(outcome));
     }
     return answer;
 }
@@ -876,8 +1192,8 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
 
 QCoro::Task<DataAnswer> getDataAnswer(QNetworkAccessManager& network, QString url, Headers headers,
                                       QList<ListRequest> lists, std::function<QDateTime()> now) {
-    RawAnswer answer = co_await fetch(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
-                                      QByteArray());
+    RawAnswer answer =
+        co_await fetch(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers), QByteArray());
     const QDateTime moment = now();
     // Built in a statement of its own: GCC 12 destroys temporaries of a co_await expression
     // that captured coroutine locals twice.

@@ -9,8 +9,7 @@ namespace qel {
 
 namespace {
 
-template <typename JobType>
-std::unique_ptr<JobType> makeJob(const QString& service, const QString& key) {
+template <typename JobType> std::unique_ptr<JobType> makeJob(const QString& service, const QString& key) {
     auto job = std::make_unique<JobType>(service);
     job->setAutoDelete(false);
     job->setInsecureFallback(false);

@@ -21,7 +21,8 @@ QJsonObject decodeSavedObject(const QString& key, const QString& text) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        throw JsonTypeError(key + QStringLiteral(": not valid JSON (") + error.errorString() + QLatin1Char(')'));
+        throw JsonTypeError(key + QStringLiteral(": not valid JSON (") + error.errorString() +
+                            QLatin1Char(')'));
     }
     if (!document.isObject()) {
         throw JsonTypeError(key + QStringLiteral(": not a JSON object"));
@@ -29,7 +30,9 @@ QJsonObject decodeSavedObject(const QString& key, const QString& text) {
     return document.object();
 }
 
-QString failureText(const std::exception& failure) { return QString::fromStdString(failure.what()); }
+QString failureText(const std::exception& failure) {
+    return QString::fromStdString(failure.what());
+}
 
 } // namespace
 
@@ -80,9 +83,13 @@ QelEngine::QelEngine(EngineServices services, QObject* parent)
     _startLiveSimulationLoop();
 }
 
-QelEngine::~QelEngine() { dispose(); }
+QelEngine::~QelEngine() {
+    dispose();
+}
 
-QDateTime QelEngine::now() const { return _clock(); }
+QDateTime QelEngine::now() const {
+    return _clock();
+}
 
 // ---- Listeners ---------------------------------------------------------------------------
 
@@ -97,7 +104,9 @@ QMetaObject::Connection QelEngine::addListener(const QObject* context, std::func
     return connect(this, &QelEngine::changed, context, std::move(listener), Qt::DirectConnection);
 }
 
-void QelEngine::removeListener(const QMetaObject::Connection& connection) { disconnect(connection); }
+void QelEngine::removeListener(const QMetaObject::Connection& connection) {
+    disconnect(connection);
+}
 
 void QelEngine::dispose() {
     if (_simulationTimer) {
@@ -118,7 +127,8 @@ QCoro::Task<> QelEngine::initEngine() {
 
         if (autoLoginEnabled) {
             const std::optional<QString> savedUser = store.getString(QString::fromLatin1(kPrefSavedUser));
-            const std::optional<QString> savedAirport = store.getString(QString::fromLatin1(kPrefSavedAirport));
+            const std::optional<QString> savedAirport =
+                store.getString(QString::fromLatin1(kPrefSavedAirport));
             // The protected storage is asked only when the plain store says a session may
             // have been saved: a saved user (no session is restored without one), or a token
             // an older installation left in the plain store (which moves over). A locked
@@ -129,7 +139,8 @@ QCoro::Task<> QelEngine::initEngine() {
                 savedToken = co_await _readSavedToken();
             if (savedToken && !savedToken->isEmpty() && savedUser) {
                 token = *savedToken;
-                currentUser = UserProfile::fromJson(decodeSavedObject(QString::fromLatin1(kPrefSavedUser), *savedUser));
+                currentUser =
+                    UserProfile::fromJson(decodeSavedObject(QString::fromLatin1(kPrefSavedUser), *savedUser));
                 if (savedAirport) {
                     airport = AirportProfile::fromJson(
                         decodeSavedObject(QString::fromLatin1(kPrefSavedAirport), *savedAirport));
@@ -176,11 +187,13 @@ QCoro::Task<> QelEngine::_saveSession() {
     _preferences->setBool(QString::fromLatin1(kPrefAutoLogin), true);
     co_await _secrets->write(QString::fromLatin1(kPrefSavedToken), token);
     if (currentUser) {
-        _preferences->setString(QString::fromLatin1(kPrefSavedUser),
-                                QString::fromUtf8(QJsonDocument(currentUser->toJson()).toJson(QJsonDocument::Compact)));
+        _preferences->setString(
+            QString::fromLatin1(kPrefSavedUser),
+            QString::fromUtf8(QJsonDocument(currentUser->toJson()).toJson(QJsonDocument::Compact)));
     }
-    _preferences->setString(QString::fromLatin1(kPrefSavedAirport),
-                            QString::fromUtf8(QJsonDocument(airport.toJson()).toJson(QJsonDocument::Compact)));
+    _preferences->setString(
+        QString::fromLatin1(kPrefSavedAirport),
+        QString::fromUtf8(QJsonDocument(airport.toJson()).toJson(QJsonDocument::Compact)));
 }
 
 // ---- Session and settings --------------------------------------------------------------
@@ -238,6 +251,8 @@ void QelEngine::switchLanguage(const QString& code) {
     notifyListeners();
 }
 
-QCoro::Task<> QelEngine::fetchFromBackend() { co_await fetchAllDataFromBackend(); }
+QCoro::Task<> QelEngine::fetchFromBackend() {
+    co_await fetchAllDataFromBackend();
+}
 
 } // namespace qel

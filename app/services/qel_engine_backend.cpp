@@ -175,8 +175,8 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
         {"/aodb/flights.php", "Fetch flights error: ", {list("flights", RecordKind::Flight)}},
         {"/rms/resources.php",
          "Fetch resources error: ",
-         {list("stands", RecordKind::Stand), list("gates", RecordKind::Gate), list("counters", RecordKind::Counter),
-          list("carousels", RecordKind::Carousel)}},
+         {list("stands", RecordKind::Stand), list("gates", RecordKind::Gate),
+          list("counters", RecordKind::Counter), list("carousels", RecordKind::Carousel)}},
         {"/billing/invoices.php", "Fetch invoices error: ", {list("invoices", RecordKind::Invoice)}},
         {"/brs/bags.php", "Fetch bags error: ", {list("bags", RecordKind::Bag)}},
         {"/fbo/movements.php", "Fetch FBO movements error: ", {list("movements", RecordKind::FboMovement)}},
@@ -188,8 +188,9 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
     const QPointer<QelEngine> self(this);
     for (const DataRequest& request : requests) {
         try {
-            backend::DataAnswer answer = co_await backend::getDataAnswer(
-                network(), base + QLatin1String(request.path), headers, request.lists, [this] { return now(); });
+            backend::DataAnswer answer =
+                co_await backend::getDataAnswer(network(), base + QLatin1String(request.path), headers,
+                                                request.lists, [this] { return now(); });
             if (!self)
                 co_return;
             if (!answer.failure.isEmpty())

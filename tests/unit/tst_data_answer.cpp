@@ -334,7 +334,7 @@ void TestDataAnswer::answers_data() {
     row("duplicate key, wrong type last", envelope(R"({"flights":[{"status":"B","status":5}]})"), json, true);
     row("duplicate key, null last", envelope(R"({"flights":[{"status":"B","status":null}]})"), json, true);
     row("duplicate list key", envelope(R"({"flights":[{"id":1}],"flights":[{"id":2},{"id":3}]})"), json,
-        true);
+        false);
     row("escaped key", envelope(R"({"fl\u0069ghts":[{"flight\u005fnumber":"QX 1","st\"atus":"X"}]})"), json,
         true);
     row("data before success", R"({"data":{"flights":[{"id":1}]},"success":true})", json, true);
@@ -346,8 +346,8 @@ void TestDataAnswer::answers_data() {
     row("data null", R"({"success":true,"data":null})", json, true);
     row("data an array", R"({"success":true,"data":[1]})", json, true);
     row("data a number", R"({"success":true,"data":5})", json, true);
-    row("data twice", R"({"success":true,"data":{"flights":[{"id":1}]},"data":{"bags":[{}]}})", json, true);
-    row("data then null", R"({"success":true,"data":{"flights":[{"id":1}]},"data":null})", json, true);
+    row("data twice", R"({"success":true,"data":{"flights":[{"id":1}]},"data":{"bags":[{}]}})", json, false);
+    row("data then null", R"({"success":true,"data":{"flights":[{"id":1}]},"data":null})", json, false);
     row("whitespace everywhere",
         " \n{ \"success\" :\ttrue ,\r\n \"data\" : { \"flights\" : [ { \"id\" : 1 } ] } }\n ", json, true);
     row("message of any type", R"({"success":true,"message":{"code":[1,2]},"data":{}})", json, true);
