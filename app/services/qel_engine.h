@@ -17,6 +17,7 @@
 //   qel_engine_simulation.cpp  the live simulation
 
 #include "models/models.h"
+#include "services/change_journal.h"
 #include "services/preferences_store.h"
 #include "services/secret_store.h"
 
@@ -120,6 +121,9 @@ public:
     // Calls every listener once, synchronously, in registration order (after dispose():
     // nobody, since dispose releases them all).
     void notifyListeners();
+    // What the operations changed in each list (see change_journal.h), for views that refresh
+    // only what changed. Written by the engine's operations only.
+    const EngineJournal& changes() const { return _journal; }
     // A listener is a `changed` connection; `context` ends it automatically when destroyed.
     QMetaObject::Connection addListener(const QObject* context, std::function<void()> listener);
     void removeListener(const QMetaObject::Connection& connection);
@@ -206,6 +210,15 @@ private:
     QList<BrsBag>& _listOf(const QList<BrsBag>&) { return bags; }
     QList<FboMovement>& _listOf(const QList<FboMovement>&) { return fboMovements; }
     QList<RampServiceTask>& _listOf(const QList<RampServiceTask>&) { return rampTasks; }
+    ListJournal& _journalOf(const QList<FlightRecord>&) { return _journal.flights; }
+    ListJournal& _journalOf(const QList<ResourceStand>&) { return _journal.stands; }
+    ListJournal& _journalOf(const QList<ResourceGate>&) { return _journal.gates; }
+    ListJournal& _journalOf(const QList<ResourceCounter>&) { return _journal.counters; }
+    ListJournal& _journalOf(const QList<ResourceCarousel>&) { return _journal.carousels; }
+    ListJournal& _journalOf(const QList<BillingInvoice>&) { return _journal.invoices; }
+    ListJournal& _journalOf(const QList<BrsBag>&) { return _journal.bags; }
+    ListJournal& _journalOf(const QList<FboMovement>&) { return _journal.fboMovements; }
+    ListJournal& _journalOf(const QList<RampServiceTask>&) { return _journal.rampTasks; }
     QCoro::Task<std::optional<QString>> _readSavedToken();
     QCoro::Task<> _removeSavedToken();
     QCoro::Task<> _saveSession();
@@ -216,6 +229,7 @@ private:
     QNetworkAccessManager* _network = nullptr;
     QTimer* _simulationTimer = nullptr;
     bool _disposed = false;
+    EngineJournal _journal;
 };
 
 } // namespace qel

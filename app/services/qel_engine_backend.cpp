@@ -222,6 +222,7 @@ void QelEngine::_takeList(backend::ListOutcome& outcome) {
             auto& target = _listOf(records);
             QList<typename std::decay_t<decltype(records)>::value_type> previous = std::move(target);
             target = std::move(records);
+            _journalOf(target).reshaped();
             retire(std::move(previous));
         },
         outcome.records);

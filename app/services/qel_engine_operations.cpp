@@ -16,11 +16,12 @@ namespace qel {
 
 namespace {
 
-// The first record of `list` with the given id, or nullptr.
-template <typename Record> Record* findById(QList<Record>& list, qint64 id) {
+// The position of the first record of `list` with the given id, or -1. Searched without
+// touching the list, which a non-const look-up would copy if a view still shared it.
+template <typename Record> qsizetype indexById(const QList<Record>& list, qint64 id) {
     const auto found =
-        std::find_if(list.begin(), list.end(), [id](const Record& record) { return record.id == id; });
-    return found == list.end() ? nullptr : &*found;
+        std::find_if(list.cbegin(), list.cend(), [id](const Record& record) { return record.id == id; });
+    return found == list.cend() ? -1 : found - list.cbegin();
 }
 
 // One above the largest id in `list`, 1 when it is empty. Ids from the backend need not be
@@ -67,16 +68,18 @@ constexpr qint64 kPaymentTermSeconds = 30 * 24 * 3600;
 // ---- Flights, resources, turnarounds -------------------------------------------------------
 
 void QelEngine::updateFlightStatus(qint64 id, const QString& status) {
-    FlightRecord* flight = findById(flights, id);
-    if (!flight) {
+    const qsizetype index = indexById(flights, id);
+    if (index < 0) {
         return;
     }
-    flight->status = status;
+    flights[index].status = status;
+    _journal.flights.changed(index);
     notifyListeners();
 }
 
 void QelEngine::addFlight(const FlightRecord& record) {
     flights.prepend(record);
+    _journal.flights.reshaped();
     notifyListeners();
 }
 
@@ -85,27 +88,29 @@ void QelEngine::addFlight(const FlightRecord& record) {
 // notifies (the screens only pass the four kinds, so this is a harmless rebuild).
 void QelEngine::allocateResource(const QString& status, qint64 id, const QString& kind,
                                  const OptionalText& flightNumber) {
-    auto allocate = [&](auto& list, auto apply) {
-        auto* resource = findById(list, id);
-        if (!resource) {
+    auto allocate = [&](auto& list, ListJournal& journal, auto apply) {
+        const qsizetype index = indexById(list, id);
+        if (index < 0) {
             return false;
         }
-        resource->status = status;
-        apply(*resource);
+        auto& resource = list[index];
+        resource.status = status;
+        apply(resource);
+        journal.changed(index);
         return true;
     };
     auto setFlight = [&](auto& resource) { resource.flightNumber = flightNumber; };
 
     bool found = true;
     if (kind == QLatin1String("stand")) {
-        found = allocate(stands, setFlight);
+        found = allocate(stands, _journal.stands, setFlight);
     } else if (kind == QLatin1String("gate")) {
-        found = allocate(gates, setFlight);
+        found = allocate(gates, _journal.gates, setFlight);
     } else if (kind == QLatin1String("counter")) {
         // A counter belongs to an airline, not to a flight.
-        found = allocate(counters, [](ResourceCounter&) {});
+        found = allocate(counters, _journal.counters, [](ResourceCounter&) {});
     } else if (kind == QLatin1String("carousel")) {
-        found = allocate(carousels, setFlight);
+        found = allocate(carousels, _journal.carousels, setFlight);
     }
     if (!found) {
         return;
@@ -114,10 +119,11 @@ void QelEngine::allocateResource(const QString& status, qint64 id, const QString
 }
 
 void QelEngine::toggleTurnaroundEquipment(qint64 id, const QString& equipment) {
-    TurnaroundMilestone* turnaround = findById(turnarounds, id);
-    if (!turnaround) {
+    const qsizetype index = indexById(turnarounds, id);
+    if (index < 0) {
         return;
     }
+    TurnaroundMilestone* turnaround = &turnarounds[index];
     const QString name = equipment.toUpper();
     bool* flag = nullptr;
     if (name == QLatin1String("CHOCKS")) {
@@ -134,16 +140,18 @@ void QelEngine::toggleTurnaroundEquipment(qint64 id, const QString& equipment) {
     if (flag) {
         *flag = !*flag;
     }
+    _journal.turnarounds.changed(index);
     notifyListeners();
 }
 
 // Only the given values change; the status does not (push-back readiness is the
 // simulation's call).
 void QelEngine::updateTurnaroundProgress(qint64 id, const TurnaroundProgress& progress) {
-    TurnaroundMilestone* turnaround = findById(turnarounds, id);
-    if (!turnaround) {
+    const qsizetype index = indexById(turnarounds, id);
+    if (index < 0) {
         return;
     }
+    TurnaroundMilestone* turnaround = &turnarounds[index];
     auto apply = [](qint64& field, const std::optional<qint64>& value) {
         if (value) {
             field = clampPercent(*value);
@@ -154,49 +162,57 @@ void QelEngine::updateTurnaroundProgress(qint64 id, const TurnaroundProgress& pr
     apply(turnaround->catering, progress.catering);
     apply(turnaround->fueling, progress.fueling);
     apply(turnaround->boarding, progress.boarding);
+    _journal.turnarounds.changed(index);
     notifyListeners();
 }
 
 // ---- Baggage, FBO, ramp, incidents, billing ------------------------------------------------
 
 void QelEngine::reconcileBag(const QString& bagTag, const QString& uldContainer) {
-    const auto found =
-        std::find_if(bags.begin(), bags.end(), [&bagTag](const BrsBag& bag) { return bag.bagTag == bagTag; });
-    if (found == bags.end()) {
+    const auto found = std::find_if(bags.cbegin(), bags.cend(),
+                                    [&bagTag](const BrsBag& bag) { return bag.bagTag == bagTag; });
+    if (found == bags.cend()) {
         return;
     }
-    found->status = QStringLiteral("LOADED_RAMP");
+    const qsizetype index = found - bags.cbegin();
+    BrsBag& bag = bags[index];
+    bag.status = QStringLiteral("LOADED_RAMP");
     if (!uldContainer.isEmpty()) {
-        found->uldContainer = uldContainer;
+        bag.uldContainer = uldContainer;
     }
-    found->authorizedToLoad = true;
+    bag.authorizedToLoad = true;
+    _journal.bags.changed(index);
     notifyListeners();
 }
 
 void QelEngine::updateFboStatus(qint64 id, const QString& status, const OptionalText& fuelStatus) {
-    FboMovement* movement = findById(fboMovements, id);
-    if (!movement) {
+    const qsizetype index = indexById(fboMovements, id);
+    if (index < 0) {
         return;
     }
-    movement->status = status;
+    FboMovement& movement = fboMovements[index];
+    movement.status = status;
     if (fuelStatus) {
-        movement->fuelStatus = *fuelStatus;
+        movement.fuelStatus = *fuelStatus;
     }
+    _journal.fboMovements.changed(index);
     notifyListeners();
 }
 
 void QelEngine::updateRampTaskStatus(qint64 id, const QString& status) {
-    RampServiceTask* task = findById(rampTasks, id);
-    if (!task) {
+    const qsizetype index = indexById(rampTasks, id);
+    if (index < 0) {
         return;
     }
-    task->status = status;
+    rampTasks[index].status = status;
+    _journal.rampTasks.changed(index);
     notifyListeners();
 }
 
 qint64 QelEngine::addFboMovement(FboMovement movement) {
     movement.id = nextId(fboMovements);
     fboMovements.append(std::move(movement));
+    _journal.fboMovements.reshaped();
     notifyListeners();
     return fboMovements.constLast().id;
 }
@@ -204,18 +220,21 @@ qint64 QelEngine::addFboMovement(FboMovement movement) {
 qint64 QelEngine::addRampTask(RampServiceTask task) {
     task.id = nextId(rampTasks);
     rampTasks.append(std::move(task));
+    _journal.rampTasks.reshaped();
     notifyListeners();
     return rampTasks.constLast().id;
 }
 
 void QelEngine::markInvoiceDispatched(const QString& invoiceNumber) {
     const auto found =
-        std::find_if(invoices.begin(), invoices.end(),
+        std::find_if(invoices.cbegin(), invoices.cend(),
                      [&invoiceNumber](const BillingInvoice& i) { return i.invoiceNumber == invoiceNumber; });
-    if (found == invoices.end()) {
+    if (found == invoices.cend()) {
         return;
     }
-    found->status = QStringLiteral("DISPATCHED");
+    const qsizetype index = found - invoices.cbegin();
+    invoices[index].status = QStringLiteral("DISPATCHED");
+    _journal.invoices.changed(index);
     notifyListeners();
 }
 
@@ -225,6 +244,7 @@ void QelEngine::logIncident(const QString& title, const QString& severity, const
     const QString number =
         QStringLiteral("INC-") + year + QLatin1Char('-') + sequenceNumber(incidents.size());
     incidents.prepend(AoccIncident{number, title, severity, location, description});
+    _journal.incidents.reshaped();
     notifyListeners();
 }
 
@@ -248,6 +268,7 @@ void QelEngine::generateInvoice(const QString& aircraftType, const QString& airl
 
     invoices.prepend(BillingInvoice{number, airlineCode, airlineName, aircraftType, mtowTonnes, landingFee,
                                     parkingFee, kAerobridgeFee, total, QStringLiteral("ISSUED"), dueDate});
+    _journal.invoices.reshaped();
     notifyListeners();
 }
 

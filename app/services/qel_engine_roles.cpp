@@ -40,6 +40,7 @@ void QelEngine::addAirportUser(const QString& username, const QString& email, co
                                const QString& role) {
     const qint64 id = static_cast<qint64>(airportUsers.size()) + 1;
     airportUsers.append(UserProfile{id, username, email, fullName, role.toUpper()});
+    _journal.airportUsers.reshaped();
     notifyListeners();
 }
 

@@ -59,7 +59,11 @@ void QelEngine::runSimulationStep() {
         return;
     }
 
-    for (FlightRecord& flight : flights) {
+    // Scanned read-only; only the flights that board are written (so a list still shared with
+    // a view is copied only when something changes) and recorded.
+    QList<qsizetype> boarded;
+    for (qsizetype index = 0; index < flights.size(); ++index) {
+        const FlightRecord& flight = flights.at(index);
         if (flight.status != QLatin1String("BOARDING") || flight.paxBoarded >= flight.paxBooked) {
             continue;
         }
@@ -68,21 +72,36 @@ void QelEngine::runSimulationStep() {
         if (flight.paxBooked < 0) {
             continue;
         }
-        flight.paxBoarded = std::clamp<qint64>(flight.paxBoarded + kPassengersPerTick, 0, flight.paxBooked);
-        if (flight.paxBoarded >= flight.paxBooked) {
-            flight.status = QStringLiteral("GATE CLOSED");
+        FlightRecord& boarding = flights[index];
+        boarding.paxBoarded =
+            std::clamp<qint64>(boarding.paxBoarded + kPassengersPerTick, 0, boarding.paxBooked);
+        if (boarding.paxBoarded >= boarding.paxBooked) {
+            boarding.status = QStringLiteral("GATE CLOSED");
         }
+        boarded.append(index);
+    }
+    if (!boarded.isEmpty()) {
+        _journal.flights.changed(std::move(boarded));
     }
 
-    for (TurnaroundMilestone& turnaround : turnarounds) {
-        if (turnaround.boarding < 100 && turnaround.catering >= kCateringReadyForBoarding) {
+    QList<qsizetype> progressed;
+    for (qsizetype index = 0; index < turnarounds.size(); ++index) {
+        const TurnaroundMilestone& current = turnarounds.at(index);
+        if (current.boarding < 100 && current.catering >= kCateringReadyForBoarding) {
+            TurnaroundMilestone& turnaround = turnarounds[index];
             turnaround.boarding = advancePercent(turnaround.boarding, kBoardingPointsPerTick);
             if (turnaround.boarding == 100) {
                 turnaround.status = QStringLiteral("READY_PUSHBACK");
             }
-        } else if (turnaround.catering < 100) {
-            turnaround.catering = advancePercent(turnaround.catering, kCateringPointsPerTick);
+            progressed.append(index);
+        } else if (current.catering < 100) {
+            const qint64 catering = advancePercent(current.catering, kCateringPointsPerTick);
+            turnarounds[index].catering = catering; // `current` is not used past this write
+            progressed.append(index);
         }
+    }
+    if (!progressed.isEmpty()) {
+        _journal.turnarounds.changed(std::move(progressed));
     }
 
     windSpeedKts = 8.0 + static_cast<double>(now().toLocalTime().time().second() % 5);

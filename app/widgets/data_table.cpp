@@ -97,8 +97,8 @@ void DataTable::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
     if (model) {
         connect(model, &QAbstractItemModel::modelReset, this, &DataTable::modelChanged);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &DataTable::modelChanged);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &DataTable::modelChanged);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &DataTable::rowsChanged);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &DataTable::rowsChanged);
         connect(model, &QAbstractItemModel::dataChanged, this, &DataTable::cellsChanged);
         connect(model, &QAbstractItemModel::headerDataChanged, this, &DataTable::modelChanged);
     }
@@ -118,6 +118,15 @@ void DataTable::setGrowToContents(bool grow, int maximumHeight) {
 
 void DataTable::modelChanged() {
     fitColumns();
+    updateHeight();
+}
+
+// Rows added or removed past the sampled ones change no fitted width, only the height.
+void DataTable::rowsChanged(const QModelIndex& parent, int first, int /*last*/) {
+    if (parent.isValid())
+        return;
+    if (first < kFitSampleRows)
+        fitColumns();
     updateHeight();
 }
 

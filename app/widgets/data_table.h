@@ -57,6 +57,7 @@ protected:
 
 private:
     void modelChanged();
+    void rowsChanged(const QModelIndex& parent, int first, int last);
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     int measureCell(const QStyleOptionViewItem& option, int row, int column) const;
     // The widest a fitted column may be (its heading and minimum width always fit).

@@ -19,11 +19,12 @@
 //        .onAction = [this](const FlightRecord& f, const ActionEvent& e) { showMenu(f.id, e.menuAnchor());
 //        }},
 //   }, this);
-//   model->setRecords(filteredFlights);   // on every refresh
+//   model->syncRecords(engine.flights, keep, changes);   // on every refresh (or setRecords)
 //   auto* table = new DataTable(this); table->setModel(model);
 
 #include "theme/app_theme.h"
 #include "widgets/badge.h"
+#include "widgets/synced_rows.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -188,86 +189,53 @@ public:
     // costs what those rows cost. A different number of rows resets the model (the rows shown
     // are then another set, and one reset costs less than moves plus changes).
     void updateRecords(QList<T> records) requires std::equality_comparable<T> {
-        if (records.size() != _records.size()) {
+        if (records.size() != _rows.size()) {
             beginResetModel();
-            _records = std::move(records);
+            _rows.assign(std::move(records));
             endResetModel();
             return;
         }
         qsizetype first = -1;
         qsizetype last = -1;
         for (qsizetype row = 0; row < records.size(); ++row) {
-            if (!(records.at(row) == _records.at(row))) {
+            if (!(records.at(row) == _rows.at(row))) {
                 if (first < 0)
                     first = row;
                 last = row;
             }
         }
-        _records = std::move(records);
+        _rows.assign(std::move(records));
         if (first >= 0 && columnCount() > 0)
             emit dataChanged(index(static_cast<int>(first), 0),
                              index(static_cast<int>(last), columnCount() - 1));
     }
 
-    // Shows the records of `source` that `keep` accepts, in order, for large lists filtered on
-    // the screen. When as many records pass as there are rows, only the records that differ
-    // from the rows are copied in and announced (one range, from the first to the last changed
-    // row), so a refresh after one change costs a pass of comparisons and one copy. Otherwise
-    // the model is reset with the passing records. The model keeps a list of its own, never
-    // one shared with `source`, so that changing the source afterwards does not copy it. The
-    // same restriction as updateRecords applies: cells must depend on their record alone.
+    // Shows the records of `source` that `keep` accepts, in order, for lists kept in the engine
+    // (see SyncedRows). `changes` says what changed in `source` since the last call (from the
+    // engine's journal); without it, or when it says everything, every record is compared with
+    // its row and only the rows that differ are copied in and announced, while a different
+    // number of passing records resets the model. The model keeps a list of its own, never one
+    // shared with `source`. The same restriction as updateRecords applies: cells must depend on
+    // their record alone.
     template <typename Keep>
-    void syncRecords(const QList<T>& source, Keep keep) requires std::equality_comparable<T> {
-        // Counting first spares a filter change (another set of rows) a pass of comparisons.
-        qsizetype passing = 0;
-        for (const T& record : source) {
-            if (keep(record))
-                ++passing;
-        }
-        if (passing != _records.size()) {
-            QList<T> rows;
-            rows.reserve(passing);
-            for (const T& record : source) {
-                if (keep(record))
-                    rows.append(record);
-            }
-            beginResetModel();
-            _records = std::move(rows);
-            endResetModel();
-            return;
-        }
-        qsizetype first = -1;
-        qsizetype last = -1;
-        qsizetype row = 0;
-        for (const T& record : source) {
-            if (!keep(record))
-                continue;
-            if (!(record == _records.at(row))) {
-                _records[row] = record;
-                if (first < 0)
-                    first = row;
-                last = row;
-            }
-            ++row;
-        }
-        if (first >= 0 && columnCount() > 0)
-            emit dataChanged(index(static_cast<int>(first), 0),
-                             index(static_cast<int>(last), columnCount() - 1));
+    void syncRecords(const QList<T>& source, Keep keep,
+                     const ListChanges& changes = ListChanges::all()) requires std::equality_comparable<T> {
+        _rows.sync(source, keep, changes, rowEvents());
     }
 
-    const QList<T>& records() const { return _records; }
-    const T& record(int row) const { return _records.at(row); }
+    const QList<T>& records() const { return _rows.records(); }
+    const T& record(int row) const { return _rows.at(row); }
     const ColumnSpec<T>& column(int column) const { return _specs.at(column); }
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(_records.size());
+        return parent.isValid() ? 0 : static_cast<int>(_rows.size());
     }
 
     CellContent cell(int row, int column) const override {
         CellContent content;
-        if (row < 0 || row >= _records.size() || column < 0 || column >= _specs.size())
+        if (row < 0 || row >= _rows.size() || column < 0 || column >= _specs.size())
             return content;
-        const T& record = _records.at(row);
+        const T& record = _rows.at(row);
         const ColumnSpec<T>& spec = _specs.at(column);
         if (spec.text)
             content.text = spec.text(record);
@@ -294,15 +262,14 @@ public:
     }
 
     void triggerAction(const ActionEvent& event) override {
-        if (event.row < 0 || event.row >= _records.size() || event.column < 0 ||
-            event.column >= _specs.size())
+        if (event.row < 0 || event.row >= _rows.size() || event.column < 0 || event.column >= _specs.size())
             return;
         // Copies: the callback may change the data behind the table, which replaces the
         // records (and may replace the columns) while it runs.
         const auto callback = _specs.at(event.column).onAction;
         if (!callback)
             return;
-        const T record = _records.at(event.row);
+        const T record = _rows.at(event.row);
         callback(record, event);
     }
 
@@ -313,19 +280,35 @@ private:
         const int newCount = static_cast<int>(records.size());
         if (newCount < oldCount) {
             beginRemoveRows({}, newCount, oldCount - 1);
-            _records = std::move(records);
+            _rows.assign(std::move(records));
             endRemoveRows();
         } else if (newCount > oldCount) {
             beginInsertRows({}, oldCount, newCount - 1);
-            _records = std::move(records);
+            _rows.assign(std::move(records));
             endInsertRows();
         } else {
-            _records = std::move(records);
+            _rows.assign(std::move(records));
         }
     }
 
+    RowEvents rowEvents() {
+        return RowEvents{
+            .beginReset = [this] { beginResetModel(); },
+            .endReset = [this] { endResetModel(); },
+            .beginInsert = [this](int row) { beginInsertRows({}, row, row); },
+            .endInsert = [this] { endInsertRows(); },
+            .beginRemove = [this](int row) { beginRemoveRows({}, row, row); },
+            .endRemove = [this] { endRemoveRows(); },
+            .changed =
+                [this](int first, int last) {
+                    if (columnCount() > 0)
+                        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+                },
+        };
+    }
+
     QList<ColumnSpec<T>> _specs;
-    QList<T> _records;
+    SyncedRows<T> _rows;
 };
 
 } // namespace qel

@@ -1,6 +1,7 @@
 // The shared UI kit: formatters, the generic table (model, delegate, clicks on painted
 // buttons), the snack bar host, selectors, chips, dialogs, icons and figure cards.
 
+#include "services/change_journal.h"
 #include "theme/app_theme.h"
 #include "widgets/badge.h"
 #include "widgets/buttons.h"
@@ -109,6 +110,8 @@ private slots:
     void modelCellsAndBadges();
     void modelFollowsRecordChanges();
     void syncRecordsCopiesOnlyChangedRows();
+    void syncRecordsFollowsRecordedChanges_data();
+    void syncRecordsFollowsRecordedChanges();
     void clickOnPaintedButtonReportsRow();
     void clickOnScrolledRowReportsThatRow();
     void clickOutsideButtonsDoesNothing();
@@ -332,6 +335,76 @@ void TestWidgets::syncRecordsCopiesOnlyChangedRows() {
     QCOMPARE(reset.size(), 1);
     QCOMPARE(table.model->rowCount(), 6);
     QCOMPARE(table.model->index(2, 0).data().toString(), QStringLiteral("M12"));
+    QVERIFY(source.isDetached());
+}
+
+// After changes recorded in a journal only the changed records are looked at: a record that still
+// passes is updated in its row, one that stops passing leaves, one that starts passing joins at
+// its place. Whatever the changes, the rows are what a full filter of the source gives.
+void TestWidgets::syncRecordsFollowsRecordedChanges_data() {
+    QTest::addColumn<QList<qsizetype>>("changed"); // source positions changed, each as `edit` says
+    QTest::addColumn<QStringList>("edits");        // "fuel" toggles the flag, otherwise the new status
+    QTest::addColumn<int>("dataChanges");
+    QTest::addColumn<int>("insertions");
+    QTest::addColumn<int>("removals");
+
+    // Even positions are BOARDING (shown), odd ones DELAYED (filtered out).
+    QTest::newRow("a shown record changes") << QList<qsizetype>{4} << QStringList{"fuel"} << 1 << 0 << 0;
+    QTest::newRow("a shown record leaves") << QList<qsizetype>{4} << QStringList{"DELAYED"} << 0 << 0 << 1;
+    QTest::newRow("a hidden record joins") << QList<qsizetype>{5} << QStringList{"BOARDING"} << 0 << 1 << 0;
+    QTest::newRow("the first leaves, the last joins")
+        << QList<qsizetype>{0, 11} << QStringList{"CANCELLED", "BOARDING"} << 0 << 1 << 1;
+    QTest::newRow("neighbours change together")
+        << QList<qsizetype>{2, 4, 6} << QStringList{"fuel", "fuel", "fuel"} << 1 << 0 << 0;
+    QTest::newRow("changes, a leave and a join")
+        << QList<qsizetype>{2, 3, 8, 10} << QStringList{"fuel", "BOARDING", "GATE", "fuel"} << 2 << 1 << 1;
+    QTest::newRow("no real change") << QList<qsizetype>{6} << QStringList{"BOARDING"} << 0 << 0 << 0;
+    QTest::newRow("a hidden record changes") << QList<qsizetype>{7} << QStringList{"fuel"} << 0 << 0 << 0;
+}
+
+void TestWidgets::syncRecordsFollowsRecordedChanges() {
+    QFETCH(QList<qsizetype>, changed);
+    QFETCH(QStringList, edits);
+    QFETCH(int, dataChanges);
+    QFETCH(int, insertions);
+    QFETCH(int, removals);
+
+    QObject owner;
+    MovementTable table(&owner);
+    QAbstractItemModelTester tester(table.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto boarding = [](const Movement& m) { return m.status == QLatin1String("BOARDING"); };
+    ListJournal journal;
+    QList<Movement> source = movements(12);
+    table.model->syncRecords(source, boarding, journal.since(ListMark(), source));
+    const ListMark mark = journal.mark(source);
+    QCOMPARE(table.model->rowCount(), 6);
+
+    for (qsizetype i = 0; i < changed.size(); ++i) {
+        Movement& movement = source[changed.at(i)];
+        if (edits.at(i) == u"fuel")
+            movement.needsFuel = !movement.needsFuel;
+        else
+            movement.status = edits.at(i);
+    }
+    journal.changed(changed);
+    QSignalSpy reset(table.model, &QAbstractItemModel::modelReset);
+    QSignalSpy dataChanged(table.model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(table.model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(table.model, &QAbstractItemModel::rowsRemoved);
+    const ListChanges changes = journal.since(mark, source);
+    QCOMPARE(changes.everything, false);
+    table.model->syncRecords(source, boarding, changes);
+
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(dataChanged.size(), dataChanges);
+    QCOMPARE(inserted.size(), insertions);
+    QCOMPARE(removed.size(), removals);
+    QList<Movement> expected;
+    for (const Movement& movement : source) {
+        if (boarding(movement))
+            expected.append(movement);
+    }
+    QCOMPARE(table.model->records(), expected);
     QVERIFY(source.isDetached());
 }
 

@@ -191,11 +191,18 @@ QString AodbView::t(const QString& key) const {
 
 void AodbView::refresh() {
     updateTexts();
-    QList<FlightRecord> shown = filterFlights(engine().flights, _typeFilter, _searchText);
-    const bool empty = shown.isEmpty();
-    // Cells depend on their flight alone, so only the flights that changed are repainted.
-    _model->updateRecords(std::move(shown));
-    _tableStack->setCurrentWidget(empty ? _emptyState : static_cast<QWidget*>(_table));
+    const QelEngine& e = engine();
+    // Cells depend on their flight alone: after a change to some flights only their rows are
+    // looked at (a filter change looks at every flight).
+    const bool filterChanged = _shownFilter != std::pair(_typeFilter, _searchText);
+    const ListChanges changes =
+        filterChanged ? ListChanges::all() : e.changes().flights.since(_flightsMark, e.flights);
+    const FlightFilter filter(_typeFilter, _searchText);
+    _model->syncRecords(
+        e.flights, [&filter](const FlightRecord& flight) { return filter.accepts(flight); }, changes);
+    _flightsMark = e.changes().flights.mark(e.flights);
+    _shownFilter = {_typeFilter, _searchText};
+    _tableStack->setCurrentWidget(_model->rowCount() == 0 ? _emptyState : static_cast<QWidget*>(_table));
 }
 
 bool AodbView::showsEmptyState() const {

@@ -6,6 +6,7 @@
 // place on every refresh: only the flights that changed are repainted and measured again.
 
 #include "models/models.h"
+#include "services/change_journal.h"
 #include "views/aodb/add_flight_dialog.h"
 #include "views/engine_view.h"
 #include "widgets/table_model.h"
@@ -96,6 +97,9 @@ private:
 
     QString _typeFilter;
     QString _searchText;
+    // The filters and the engine's flights as the table last showed them.
+    std::optional<std::pair<QString, QString>> _shownFilter;
+    ListMark _flightsMark;
     std::optional<QString> _textsLanguage; // the language the translated texts were last set in
 
     QLabel* _title = nullptr;

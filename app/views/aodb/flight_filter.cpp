@@ -12,47 +12,39 @@ bool isAscii(QStringView text) {
     return true;
 }
 
-// The lower-cased needle searched in the lower-cased fields. Between ASCII texts that is a
-// case-insensitive search, done without lower-casing copies; other texts are lower-cased
-// (some characters outside ASCII lower-case to ASCII ones, or to more than one character).
-class Needle {
-public:
-    explicit Needle(const QString& searchText) : _lower(searchText.toLower()), _ascii(isAscii(_lower)) {}
+bool foundIn(const QString& field, const QString& needle, bool asciiNeedle) {
+    // Between ASCII texts a case-insensitive search, done without lower-casing copies; other
+    // texts are lower-cased (some characters outside ASCII lower-case to ASCII ones, or to more
+    // than one character).
+    if (asciiNeedle && isAscii(field))
+        return field.contains(needle, Qt::CaseInsensitive);
+    return field.toLower().contains(needle);
+}
 
-    bool isEmpty() const { return _lower.isEmpty(); }
+} // namespace
 
-    bool foundIn(const QString& field) const {
-        if (_ascii && isAscii(field))
-            return field.contains(_lower, Qt::CaseInsensitive);
-        return field.toLower().contains(_lower);
-    }
+FlightFilter::FlightFilter(QString typeFilter, const QString& searchText)
+    : _type(std::move(typeFilter)), _needle(searchText.toLower()), _asciiNeedle(isAscii(_needle)) {}
 
-private:
-    QString _lower;
-    bool _ascii;
-};
-
-bool matches(const FlightRecord& flight, const Needle& needle) {
+bool FlightFilter::accepts(const FlightRecord& flight) const {
+    if (_type != QLatin1String(kFlightTypeAll) && flight.flightType != _type)
+        return false;
+    if (_needle.isEmpty())
+        return true;
     for (const QString* field : {&flight.flightNumber, &flight.airlineName, &flight.destinationName,
                                  &flight.originName, &flight.destinationIata, &flight.originIata}) {
-        if (needle.foundIn(*field))
+        if (foundIn(*field, _needle, _asciiNeedle))
             return true;
     }
     return false;
 }
 
-bool typePasses(const FlightRecord& flight, const QString& typeFilter) {
-    return typeFilter == QLatin1String(kFlightTypeAll) || flight.flightType == typeFilter;
-}
-
-} // namespace
-
 QList<FlightRecord> filterFlights(const QList<FlightRecord>& flights, const QString& typeFilter,
                                   const QString& searchText) {
-    const Needle needle(searchText);
+    const FlightFilter filter(typeFilter, searchText);
     QList<FlightRecord> shown;
     for (const FlightRecord& flight : flights) {
-        if (typePasses(flight, typeFilter) && (needle.isEmpty() || matches(flight, needle)))
+        if (filter.accepts(flight))
             shown.append(flight);
     }
     return shown;

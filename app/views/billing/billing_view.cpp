@@ -364,8 +364,11 @@ void BillingView::refresh() {
     _cards[1]->setValue(formatMoney(revenue.collected));
     _cards[2]->setValue(formatMoney(revenue.pending));
     _countBadge->setText(QStringLiteral("%1 Invoices").arg(e.invoices.size()));
-    // Every cell depends on its invoice alone: only changed rows are repainted.
-    _model->updateRecords(e.invoices);
+    // Every cell depends on its invoice alone: only the invoices that changed are looked at.
+    _model->syncRecords(
+        e.invoices, [](const BillingInvoice&) { return true; },
+        e.changes().invoices.since(_invoicesMark, e.invoices));
+    _invoicesMark = e.changes().invoices.mark(e.invoices);
     _updateHeaderWrap();
 }
 

@@ -7,6 +7,7 @@
 // the user's mail program. Built once; refresh() re-reads the engine.
 
 #include "models/models.h"
+#include "services/change_journal.h"
 #include "views/engine_view.h"
 #include "widgets/table_model.h"
 
@@ -144,6 +145,7 @@ private:
     Badge* _countBadge = nullptr;
     DataTable* _table = nullptr;
     RecordTableModel<BillingInvoice>* _model = nullptr;
+    ListMark _invoicesMark; // the engine's invoices as the table last showed them
 };
 
 } // namespace qel

@@ -245,20 +245,30 @@ void BrsView::refresh() {
         QStringLiteral("Real-time Chain of Custody & Barcode Reconciliation \u2022 Airport: %1 (%2)")
             .arg(e.airport.name, e.airport.iataCode));
 
-    const BagCounts counts = countBags(e.bags);
-    counter(TotalCounter)->setValue(QStringLiteral("%1 Bags").arg(counts.total));
-    counter(LoadedCounter)->setValue(QStringLiteral("%1 Loaded").arg(counts.loaded));
-    counter(ScreenedCounter)->setValue(QStringLiteral("%1 Cleared").arg(counts.screened));
-    counter(ReconciledCounter)->setValue(QStringLiteral("%1 Verified").arg(counts.authorized));
+    // The counters count every bag: counted again only when some bag changed.
+    if (!_countedMark || !e.changes().bags.since(*_countedMark, e.bags).isEmpty()) {
+        const BagCounts counts = countBags(e.bags);
+        counter(TotalCounter)->setValue(QStringLiteral("%1 Bags").arg(counts.total));
+        counter(LoadedCounter)->setValue(QStringLiteral("%1 Loaded").arg(counts.loaded));
+        counter(ScreenedCounter)->setValue(QStringLiteral("%1 Cleared").arg(counts.screened));
+        counter(ReconciledCounter)->setValue(QStringLiteral("%1 Verified").arg(counts.authorized));
+        _countedMark = e.changes().bags.mark(e.bags);
+    }
 
     _refreshTable();
 }
 
 void BrsView::_refreshTable() {
-    // Cells depend on their bag alone: after one bag changes, one pass of comparisons finds
-    // it, and only its row is copied and repainted.
+    // Cells depend on their bag alone: after one bag changes only its row is looked at (a
+    // filter change looks at every bag).
+    const QelEngine& e = engine();
+    const bool filterChanged = _shownFilter != std::pair(_flightFilter, _statusFilter);
     const BagFilter filter(_flightFilter, _statusFilter);
-    _model->syncRecords(engine().bags, [&filter](const BrsBag& bag) { return filter.accepts(bag); });
+    _model->syncRecords(
+        e.bags, [&filter](const BrsBag& bag) { return filter.accepts(bag); },
+        filterChanged ? ListChanges::all() : e.changes().bags.since(_tableMark, e.bags));
+    _tableMark = e.changes().bags.mark(e.bags);
+    _shownFilter = {_flightFilter, _statusFilter};
     _itemCount->setText(QStringLiteral("%1 items manifest").arg(_model->rowCount()));
 }
 

@@ -9,6 +9,7 @@
 // repaints only the rows whose bag changed.
 
 #include "models/models.h"
+#include "services/change_journal.h"
 #include "views/brs/scan_dialog.h"
 #include "views/engine_view.h"
 #include "widgets/table_model.h"
@@ -83,6 +84,10 @@ private:
 
     QString _flightFilter;
     QString _statusFilter;
+    // The engine's bags as the counters and the table last showed them, and the table's filters.
+    std::optional<ListMark> _countedMark;
+    ListMark _tableMark;
+    std::optional<std::pair<QString, QString>> _shownFilter;
 
     QScrollArea* _scroll = nullptr;
     ScreenHeader* _header = nullptr;

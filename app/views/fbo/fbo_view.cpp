@@ -241,8 +241,11 @@ void FboView::refresh() {
     counter(BilledCounter)->setValue(formatMoney(fees));
 
     _activeCount->setText(QStringLiteral("%1 executive operations active").arg(e.fboMovements.size()));
-    // Cells depend on their movement alone, so only the movements that changed are repainted.
-    _model->updateRecords(e.fboMovements);
+    // Cells depend on their movement alone, so only the movements that changed are looked at.
+    _model->syncRecords(
+        e.fboMovements, [](const FboMovement&) { return true; },
+        e.changes().fboMovements.since(_movementsMark, e.fboMovements));
+    _movementsMark = e.changes().fboMovements.mark(e.fboMovements);
 }
 
 ScheduleMovementDialog* FboView::_showScheduleFlightModal() {

@@ -6,6 +6,7 @@
 // grows with its rows up to the page's visible height.
 
 #include "models/models.h"
+#include "services/change_journal.h"
 #include "views/engine_view.h"
 #include "views/fbo/schedule_movement_dialog.h"
 #include "widgets/table_model.h"
@@ -79,6 +80,7 @@ private:
     DataTable* _table = nullptr;
     RecordTableModel<FboMovement>* _model = nullptr;
     QPointer<ScheduleMovementDialog> _scheduleDialog;
+    ListMark _movementsMark; // the engine's movements as the table last showed them
 };
 
 // Cell texts and colours of a movement's row.

@@ -261,7 +261,9 @@ QLabel* FidsBoard::emptyLabel() const {
 
 void FidsBoard::rebuild(const QelEngine& engine, const QString& type, const QString& languageCode) {
     const bool typeChanged = type != _model->type();
-    _model->setBoard(engine.flights, type, languageCode);
+    _model->setBoard(engine.flights, engine.changes().flights.since(_flightsMark, engine.flights), type,
+                     languageCode);
+    _flightsMark = engine.changes().flights.mark(engine.flights);
     if (typeChanged)
         _table->scrollToTop();
     _table->updateEmptyLine();

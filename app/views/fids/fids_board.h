@@ -11,6 +11,7 @@
 // rebuild. Its columns keep their widths; a board narrower than its columns scrolls sideways,
 // and every text that comes from data is cut with an ellipsis, so it never widens its page.
 
+#include "services/change_journal.h"
 #include "views/fids/fids_board_style.h"
 
 #include <QFrame>
@@ -118,6 +119,7 @@ private:
     FidsBoardDelegate* _delegate = nullptr;
     ElidedLabel* _notice = nullptr;
     mutable int _brandWidth = -1;
+    ListMark _flightsMark; // the engine's flights as the rows last showed them
 };
 
 } // namespace qel

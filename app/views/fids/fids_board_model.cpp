@@ -16,66 +16,47 @@ QString codeOrNone(const OptionalText& code) {
     return code && !code->trimmed().isEmpty() ? *code : kNone;
 }
 
-QList<qsizetype> positionsOfType(const QList<FlightRecord>& flights, const QString& type) {
-    QList<qsizetype> rows;
-    for (qsizetype i = 0; i < flights.size(); ++i) {
-        if (flights.at(i).flightType == type)
-            rows.append(i);
-    }
-    return rows;
-}
-
 } // namespace
 
 FidsBoardModel::FidsBoardModel(const fids::FidsBoardStyle& style, QObject* parent)
     : QAbstractTableModel(parent), _style(style), _type(fids::kDeparture),
       _language(fids::rotationLanguages().constFirst()) {}
 
-void FidsBoardModel::setBoard(const QList<FlightRecord>& flights, const QString& type,
-                              const QString& languageCode) {
+void FidsBoardModel::setBoard(const QList<FlightRecord>& flights, const ListChanges& changes,
+                              const QString& type, const QString& languageCode) {
     const bool languageChanged = languageCode != _language;
     if (languageChanged) {
         _language = languageCode;
         _statusTexts.clear();
     }
+    const auto ofType = [&type](const FlightRecord& flight) { return flight.flightType == type; };
 
-    if (type != _type) {
-        beginResetModel();
-        _flights = flights;
-        _rows = positionsOfType(flights, type);
+    if (type != _type || !_shown) {
         _type = type;
-        endResetModel();
+        _shown = true;
+        _rows.reset(flights, ofType, rowEvents());
         emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
         return;
     }
 
-    // A list still shared with the snapshot is the one taken last time: nothing changed since.
-    if (!flights.isSharedWith(_flights)) {
-        QList<qsizetype> rows = positionsOfType(flights, type);
-        const int before = static_cast<int>(_rows.size());
-        const int after = static_cast<int>(rows.size());
-        if (after < before) {
-            beginRemoveRows({}, after, before - 1);
-            _flights = flights;
-            _rows = std::move(rows);
-            endRemoveRows();
-        } else if (after > before) {
-            beginInsertRows({}, before, after - 1);
-            _flights = flights;
-            _rows = std::move(rows);
-            endInsertRows();
-        } else {
-            _flights = flights;
-            _rows = std::move(rows);
-        }
-        const int kept = qMin(before, after);
-        if (kept > 0)
-            emit dataChanged(index(0, 0), index(kept - 1, ColumnCount - 1));
-    } else if (languageChanged && _style.translateStatus && !_rows.isEmpty()) {
+    _rows.sync(flights, ofType, changes, rowEvents());
+    if (languageChanged && _style.translateStatus && rowCount() > 0)
         emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, StatusColumn), {Qt::DisplayRole});
-    }
     if (languageChanged)
         emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+RowEvents FidsBoardModel::rowEvents() {
+    return RowEvents{
+        .beginReset = [this] { beginResetModel(); },
+        .endReset = [this] { endResetModel(); },
+        .beginInsert = [this](int row) { beginInsertRows({}, row, row); },
+        .endInsert = [this] { endInsertRows(); },
+        .beginRemove = [this](int row) { beginRemoveRows({}, row, row); },
+        .endRemove = [this] { endRemoveRows(); },
+        .changed = [this](int first,
+                          int last) { emit dataChanged(index(first, 0), index(last, ColumnCount - 1)); },
+    };
 }
 
 QString FidsBoardModel::heading(int column) const {

@@ -1,13 +1,16 @@
 #pragma once
 
 // The rows of a flight information board: the engine's flights of one type, in list order,
-// as seven cells each. The model keeps a snapshot of the engine's flight list (an implicitly
-// shared copy, so taking it copies nothing) and the positions of the flights of the shown
-// type in it. Cell texts are made when the view asks for them, so only the visible rows cost
-// anything, and a language step with unchanged flights re-announces the status column alone.
+// as seven cells each. The model keeps copies of the flights it shows (never a list shared with
+// the engine, which would make the engine's next change copy all of it) and is told what changed
+// since the last rebuild, so a change to one flight costs one row. Cell texts are made when the
+// view asks for them, so only the visible rows cost anything, and a language step with unchanged
+// flights re-announces the status column alone.
 
 #include "models/models.h"
+#include "services/change_journal.h"
 #include "views/fids/fids_board_style.h"
+#include "widgets/synced_rows.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -38,13 +41,15 @@ public:
     explicit FidsBoardModel(const fids::FidsBoardStyle& style, QObject* parent = nullptr);
 
     // Shows the flights of `type` from `flights`, with headings and (on the operator's board)
-    // statuses in `languageCode`. Rows that stay are updated in place, so the scroll position
-    // survives; a change of type starts a new list.
-    void setBoard(const QList<FlightRecord>& flights, const QString& type, const QString& languageCode);
+    // statuses in `languageCode`; `changes` says what changed in `flights` since the last call.
+    // Rows that stay are updated in place, so the scroll position survives; a change of type
+    // starts a new list.
+    void setBoard(const QList<FlightRecord>& flights, const ListChanges& changes, const QString& type,
+                  const QString& languageCode);
 
     QString type() const { return _type; }
     QString languageCode() const { return _language; }
-    const FlightRecord& flightAt(int row) const { return _flights.at(_rows.at(row)); }
+    const FlightRecord& flightAt(int row) const { return _rows.at(row); }
 
     // The translated, upper-case heading of a column for the shown type.
     QString heading(int column) const;
@@ -60,10 +65,11 @@ public:
 
 private:
     QString cellText(const FlightRecord& flight, int column) const;
+    RowEvents rowEvents();
 
     const fids::FidsBoardStyle& _style;
-    QList<FlightRecord> _flights; // snapshot of the engine's list
-    QList<qsizetype> _rows;       // positions in _flights of the flights shown, in order
+    SyncedRows<FlightRecord> _rows; // the flights shown, copied from the engine's list
+    bool _shown = false;            // whether setBoard has shown a list yet
     QString _type;
     QString _language;
     mutable QHash<QString, QString> _statusTexts; // status word -> text, for _language

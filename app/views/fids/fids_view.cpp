@@ -173,9 +173,11 @@ void FidsView::_closeKiosk() {
 void FidsView::hideEvent(QHideEvent* event) {
     EngineView::hideEvent(event);
     // Hidden by the application (the shell or the root replacing it), not by minimising the
-    // window: the kiosk must not outlive the board it was opened from.
-    if (!event->spontaneous())
-        _closeKiosk();
+    // window: the kiosk must not outlive the board it was opened from. It is closed (the
+    // window's state restored at once) and deleted later: this runs while Qt hides the
+    // window's children one by one, and the kiosk is one of them.
+    if (!event->spontaneous() && _kiosk)
+        _kiosk->exit();
 }
 
 } // namespace qel

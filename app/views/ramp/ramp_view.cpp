@@ -300,8 +300,11 @@ void RampView::refresh() {
     const QString active = QStringLiteral("%1 GSE assets active").arg(e.rampTasks.size());
     _activeCount->setText(active);
 
-    // Cells depend on their task alone, so only the tasks that changed are repainted.
-    _model->updateRecords(e.rampTasks);
+    // Cells depend on their task alone, so only the tasks that changed are looked at.
+    _model->syncRecords(
+        e.rampTasks, [](const RampServiceTask&) { return true; },
+        e.changes().rampTasks.since(_tasksMark, e.rampTasks));
+    _tasksMark = e.changes().rampTasks.mark(e.rampTasks);
 }
 
 FormDialog* RampView::_showDispatchModal() {

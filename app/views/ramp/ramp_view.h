@@ -6,6 +6,7 @@
 // addRampTask). Built once; refresh() rewrites the counters and the table in place.
 
 #include "models/models.h"
+#include "services/change_journal.h"
 #include "views/engine_view.h"
 
 #include <QColor>
@@ -93,6 +94,7 @@ private:
     QLabel* _activeCount = nullptr;
     DataTable* _table = nullptr;
     RecordTableModel<RampServiceTask>* _model = nullptr;
+    ListMark _tasksMark; // the engine's tasks as the table last showed them
 };
 
 } // namespace qel

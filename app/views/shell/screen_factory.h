@@ -10,7 +10,6 @@ namespace qel {
 class EngineView;
 class QelEngine;
 
-
 inline constexpr int kScreenCount = 10;
 
 // A new view of the screen at `index`, configured with the engine.
