@@ -9,6 +9,8 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,7 @@ private slots:
     void cleanup();
 
     void trustedThroughExtraCaFile();
+    void signInAndLoadShareOneConnection();
     void untrusted_data();
     void untrusted();
 
@@ -84,6 +87,27 @@ void GatewayTlsTest::trustedThroughExtraCaFile() {
     QCOMPARE(fixture.engine().flights.first().flightNumber, QStringLiteral("QX 9"));
     QCOMPARE(fixture.server.requests.at(1).header("Authorization"), QByteArray("Bearer tok-tls"));
     QVERIFY(fixture.log.lines.isEmpty());
+}
+
+// A sign-in and its data load are seven requests over one kept-alive connection: one TLS
+// handshake, not one per request.
+void GatewayTlsTest::signInAndLoadShareOneConnection() {
+    const QSslConfiguration tls = _server->serverConfiguration();
+    GatewayFixture fixture(&tls);
+    QVERIFY(fixture.listening);
+    fixture.answerJson("/auth/login.php", kLoginAnswer);
+    fixture.answerJson("/aodb/flights.php",
+                       successEnvelope(R"({"flights":[{"id":9,"flight_number":"QX 9"}]})"));
+    qputenv(backend::kExtraCaFileVariable, _server->caFile.toLocal8Bit());
+    QSignalSpy handshakes(&fixture.engine().network(), &QNetworkAccessManager::encrypted);
+
+    const LoginResult result = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false));
+    QVERIFY2(result.success, qPrintable(fixture.log.lines.join('\n')));
+    QCoro::waitFor(fixture.engine().fetchAllDataFromBackend());
+
+    QCOMPARE(fixture.server.requests.size(), 13);
+    QCOMPARE(fixture.server.connectionsAccepted, 1);
+    QCOMPARE(handshakes.size(), 1);
 }
 
 void GatewayTlsTest::untrusted_data() {

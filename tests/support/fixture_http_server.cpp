@@ -74,6 +74,7 @@ void FixtureHttpServer::setResponse(const QByteArray& path, CannedResponse respo
 
 void FixtureHttpServer::_accept() {
     while (QTcpSocket* socket = _server->nextPendingConnection()) {
+        ++connectionsAccepted;
         socket->setParent(this);
         _buffers.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _read(socket); });

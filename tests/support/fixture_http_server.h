@@ -69,8 +69,9 @@ public:
     void setResponse(const QByteArray& path, CannedResponse response);
 
     QList<RecordedRequest> requests;
-    int answersSent = 0;      // answers written
-    int answersAttempted = 0; // answers that came due, written or not (the client may be gone)
+    int connectionsAccepted = 0; // connections taken (for TLS: each after its own handshake)
+    int answersSent = 0;         // answers written
+    int answersAttempted = 0;    // answers that came due, written or not (the client may be gone)
 
 signals:
     // Emitted after a request was recorded and before it is answered.
