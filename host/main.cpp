@@ -8,14 +8,25 @@
 #include "platform.h"
 
 #include <QApplication>
+#include <QLayout>
 
 #include <cstdio>
 
 namespace {
 
 // Set to anything: leave once the first frame is on screen, after printing "FIRST FRAME".
-// It checks that an installation starts, with everything it loads, without anyone watching.
+// It checks that an installation starts, with everything it loads, without anyone watching
+// (and bench/bench_startup times the start with it).
 constexpr char kExitAfterFirstFrameVariable[] = "QEL_EXIT_AFTER_FIRST_FRAME";
+
+// Polishes the tree and delivers its pending layout work, without painting anything.
+void settle(QWidget& window) {
+    window.ensurePolished();
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 } // namespace
 
@@ -29,9 +40,14 @@ int main(int argc, char* argv[]) {
 
     halvern::MainWindow window;
     window.setContent(qel::createApplicationRoot(application.arguments().mid(1), &window));
-    // Render the first frame off screen before showing the window, so it never appears
-    // empty: grab() polishes, lays out and paints the whole tree once.
-    window.grab();
+    // The first frame shown is the final one, and the only one painted: the content is laid
+    // out at the window's size, then what the application queued while starting is delivered
+    // (a start-up that finished at once has queued the switch from its loading screen to the
+    // sign-in screen, which then never needs painting), and the tree is polished and laid out
+    // again. Nothing is painted before the window shows.
+    settle(window);
+    QCoreApplication::sendPostedEvents();
+    settle(window);
     if (qEnvironmentVariableIsSet(kExitAfterFirstFrameVariable)) {
         halvern::onFirstFrame(window, [] {
             std::fputs("FIRST FRAME\n", stdout);
