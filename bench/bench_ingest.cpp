@@ -20,6 +20,7 @@
 //
 // Run: bench_ingest [--benchmark_filter=...]   (Linux: the memory figure reads /proc/self)
 
+#include "heartbeat.h"
 #include "services/backend_client.h"
 #include "services/data_answer.h"
 #include "services/qel_engine.h"
@@ -138,37 +139,6 @@ bool resetPeakMemory() {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
-
-// The longest gap between ticks of a 1 ms timer on this (the user-interface) thread.
-class Heartbeat {
-public:
-    Heartbeat() {
-        _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(1);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            const qint64 now = _clock.nsecsElapsed();
-            _longest = std::max(_longest, now - _last);
-            _last = now;
-        });
-    }
-    void start() {
-        _longest = 0;
-        _clock.start();
-        _last = 0;
-        _timer.start();
-    }
-    double stop() {
-        _timer.stop();
-        _longest = std::max(_longest, _clock.nsecsElapsed() - _last);
-        return double(_longest) / 1e6;
-    }
-
-private:
-    QTimer _timer;
-    QElapsedTimer _clock;
-    qint64 _last = 0;
-    qint64 _longest = 0;
-};
 
 // ---- Summary -----------------------------------------------------------------------------
 

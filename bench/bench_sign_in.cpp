@@ -12,6 +12,7 @@
 // Run: QT_QPA_PLATFORM=offscreen bench_sign_in [flights]   (default: the demonstration data;
 //      a number seeds that many synthetic flights besides)
 
+#include "heartbeat.h"
 #include "root/corvane_qel_app.h"
 #include "services/tls_trust.h"
 #include "support/backend_process.h"
@@ -61,6 +62,14 @@ bool waitForHome(CorvaneQelApp& root, CorvaneQelApp::HomeKind kind) {
     return root.homeKind() == kind;
 }
 
+// With QEL_BENCH_SCREENSHOTS naming a folder, the window as it stands, into <folder>/<name>.png
+// (outside the heartbeat's measurement).
+void saveScreenshot(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("QEL_BENCH_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
 struct Session {
     QString token;
     QString user;
@@ -70,6 +79,8 @@ struct Session {
 struct Run {
     double shellMs = 0;
     double loadedMs = 0;
+    double signInGapMs = 0; // longest gap of a 1 ms heartbeat on the UI thread, until the shell
+    double loadGapMs = 0;   // from then until the loaded data is shown
     qsizetype handshakes = 0;
     int requests = 0;
 };
@@ -97,6 +108,8 @@ Run interactiveSignIn(const QString& baseUrl, const QString& password, Session* 
     int requests = 0;
     QObject::connect(&root.engine().network(), &QNetworkAccessManager::finished, [&requests] { ++requests; });
 
+    Heartbeat heartbeat;
+    heartbeat.start();
     QElapsedTimer clock;
     clock.start();
     qint64 lastRebuild = -1;
@@ -105,12 +118,16 @@ Run interactiveSignIn(const QString& baseUrl, const QString& password, Session* 
     if (!waitForHome(root, CorvaneQelApp::HomeKind::Shell))
         return run;
     run.shellMs = msSince(clock);
+    run.signInGapMs = heartbeat.lap();
+    saveScreenshot(root, "shell-before-data");
     const LoginResult result = QCoro::waitFor(std::move(login));
     // The shell shows the loaded lists at the rebuild the load's notification scheduled.
     const qint64 loaded = clock.nsecsElapsed();
     while (lastRebuild < loaded && clock.elapsed() < 60'000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     run.loadedMs = double(lastRebuild) / 1e6;
+    run.loadGapMs = heartbeat.stop();
+    saveScreenshot(root, "signed-in");
     run.handshakes = handshakes.size();
     run.requests = requests;
     if (session && result.success) {
@@ -219,7 +236,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Run cold = automaticSignIn(baseUrl, session);
-    std::vector<double> floors, shells, loads, automatics;
+    std::vector<double> floors, shells, loads, automatics, signInGaps, loadGaps;
     Run last;
     Run lastAutomatic;
     for (int round = 0; round < kRounds; ++round) {
@@ -227,6 +244,8 @@ int main(int argc, char** argv) {
         last = interactiveSignIn(baseUrl, seed.adminPassword);
         shells.push_back(last.shellMs);
         loads.push_back(last.loadedMs);
+        signInGaps.push_back(last.signInGapMs);
+        loadGaps.push_back(last.loadGapMs);
         lastAutomatic = automaticSignIn(baseUrl, session);
         automatics.push_back(lastAutomatic.shellMs);
     }
@@ -246,6 +265,14 @@ int main(int argc, char** argv) {
     std::printf(
         "  automatic sign-in, start to shell (data loaded)                 %8.1f ms   %.2fx the floor\n",
         median(automatics), median(automatics) / floor);
+    std::printf(
+        "  longest gap of a 1 ms heartbeat on the UI thread, sign-in to shell  %6.1f ms   (largest of the "
+        "runs %.1f ms)\n",
+        median(signInGaps), *std::max_element(signInGaps.begin(), signInGaps.end()));
+    std::printf(
+        "  longest gap of a 1 ms heartbeat on the UI thread, the data load      %6.1f ms   (target <= 16 ms; "
+        "largest of the runs %.1f ms)\n",
+        median(loadGaps), *std::max_element(loadGaps.begin(), loadGaps.end()));
     std::printf("  the first automatic sign-in of the process (roots read meanwhile) %8.1f ms\n",
                 cold.shellMs);
     std::printf("  TLS handshakes: sign-in %lld for %d requests; automatic sign-in %lld\n",
