@@ -193,6 +193,19 @@ void summarise() {
     line("status change, refresh and paint", &Figures::statusAndPaint);
     line("tick moving five flights, refresh", &Figures::fewTick);
     line("tick moving a seventh of them, refresh", &Figures::heavyTick);
+    // Selecting the screen builds it anew (its filters reset): every flight is filtered and copied.
+    for (const qint64 size : kSizes) {
+        LargeAirportScreen& s = screen(size);
+        std::vector<double> opens;
+        for (int round = 0; round < 5; ++round) {
+            opens.push_back(milliseconds([&] {
+                AodbView view(s.engine, &s.window);
+                view.resize(kViewSize);
+            }));
+        }
+        std::printf("  opening the screen (built and filled)        %s %7.3f ms\n",
+                    size == 10'000 ? "10k " : "100k", median(opens));
+    }
     std::fflush(stdout);
 }
 
