@@ -10,7 +10,6 @@
 #include "views/ramp/ramp_view.h"
 #include "views/rms/rms_view.h"
 #include "views/settings/settings_view.h"
-#include "views/shell/placeholder_view.h"
 
 namespace qel {
 
@@ -36,8 +35,8 @@ EngineView* createScreen(int index, QelEngine& engine, QWidget* parent) {
         return new RampView(engine, parent);
     case 9:
         return new SettingsView(engine, parent);
-    default:
-        return new PlaceholderView(index, engine, parent);
+    default: // not a screen: the shell selects only indexes below roles::kScreenCount
+        return nullptr;
     }
 }
 

@@ -10,9 +10,8 @@ namespace qel {
 class EngineView;
 class QelEngine;
 
-inline constexpr int kScreenCount = 10;
-
-// A new view of the screen at `index`, configured with the engine.
+// A new view of the screen at `index` (0 to roles::kScreenCount - 1), configured with the
+// engine; nullptr for any other index.
 EngineView* createScreen(int index, QelEngine& engine, QWidget* parent);
 
 } // namespace qel
