@@ -1,7 +1,6 @@
 #include "widgets/metric_row.h"
 
 #include "widgets/flow_layout.h"
-#include "widgets/metric_card.h"
 
 #include <QEvent>
 
@@ -22,6 +21,15 @@ MetricCard* MetricCardRow::addCard(MetricCard* card) {
     updateGeometry();
     placeCards();
     return card;
+}
+
+void MetricCardRow::addCards(MetricCard::Layout layout, std::initializer_list<MetricSpec> specs) {
+    for (const MetricSpec& spec : specs) {
+        auto* card = new MetricCard(layout, QString::fromUtf8(spec.title), QString(),
+                                    QString::fromLatin1(spec.icon), QColor::fromRgba(spec.color));
+        card->setObjectName(QString::fromLatin1(spec.objectName));
+        addCard(card);
+    }
 }
 
 int MetricCardRow::cardWidthFor(int width) const {

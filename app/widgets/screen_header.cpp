@@ -5,11 +5,40 @@
 #include "widgets/wrap_label.h"
 #include "widgets/wrap_row.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qel {
+
+// A status dot beside a label, as tall as the label and drawn at the middle of its first
+// line, so it stays there when the label wraps (whatever font the label gets).
+class SubtitleDot : public QWidget {
+public:
+    explicit SubtitleDot(const QLabel* line) : _line(line) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+
+    QColor color;
+
+    QSize sizeHint() const override { return {kSize, kSize}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const int top = _line->contentsRect().top() + (_line->fontMetrics().lineSpacing() - kSize) / 2;
+        painter.drawEllipse(QRect(0, top, kSize, kSize));
+    }
+
+private:
+    static constexpr int kSize = 8;
+    const QLabel* _line;
+};
 
 ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("screenHeader"));
@@ -36,7 +65,14 @@ ScreenHeader::ScreenHeader(QWidget* parent) : QWidget(parent) {
     setTextRole(_subtitle, TextRole::Subtitle);
     _subtitle->setObjectName(QStringLiteral("screenSubtitle"));
     alignToReadingDirection(_subtitle);
-    column->addWidget(_subtitle);
+    _dot = new SubtitleDot(_subtitle);
+    _dot->setObjectName(QStringLiteral("screenSubtitleDot"));
+    _dot->hide();
+    auto* subtitleRow = new QHBoxLayout;
+    subtitleRow->setSpacing(8);
+    subtitleRow->addWidget(_dot);
+    subtitleRow->addWidget(_subtitle, 1);
+    column->addLayout(subtitleRow);
 
     _actions = new QWidget;
     _actionLayout = new QHBoxLayout(_actions);
@@ -56,6 +92,12 @@ void ScreenHeader::setTitle(const QString& title) {
 
 void ScreenHeader::setSubtitle(const QString& subtitle) {
     _subtitle->setText(subtitle);
+}
+
+void ScreenHeader::setSubtitleDot(const QColor& color) {
+    _dot->color = color;
+    _dot->setVisible(color.isValid());
+    _dot->update();
 }
 
 void ScreenHeader::addTitleBadge(QWidget* badge) {

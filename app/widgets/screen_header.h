@@ -9,15 +9,18 @@
 //   header->addAction(makeButton(...));
 //   header->setTitle(t("nav_acdm"));        // on every refresh
 //   header->setSubtitle(QStringLiteral("..."));
+//   header->setSubtitleDot(QColor::fromRgba(AppTheme::kGreen));   // a status light before it
 
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class QHBoxLayout;
 class QLabel;
 
 namespace qel {
 
+class SubtitleDot;
 class WrapRow;
 
 class ScreenHeader : public QWidget {
@@ -28,6 +31,9 @@ public:
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
+    // A small dot in `color` at the start of the subtitle's first line; an invalid colour
+    // removes it.
+    void setSubtitleDot(const QColor& color);
     void addTitleBadge(QWidget* badge);
     void addAction(QWidget* action);
 
@@ -39,6 +45,7 @@ public:
 private:
     QLabel* _title;
     QLabel* _subtitle;
+    SubtitleDot* _dot;
     QWidget* _badges;
     QHBoxLayout* _badgeLayout;
     WrapRow* _titleRow;

@@ -11,6 +11,7 @@
 #include "widgets/choice_chips.h"
 #include "widgets/reading_direction.h"
 #include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
 #include "widgets/text.h"
 #include "widgets/wrap_row.h"
 
@@ -48,21 +49,9 @@ public:
 
 AcdmView::AcdmView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("acdmView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    _scroll = new QScrollArea(this);
+    _scroll = ScrollingPage::fill(this);
     _scroll->setObjectName(QStringLiteral("acdmScroll"));
-    _scroll->setProperty("page", true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(_scroll);
-
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
+    QWidget* page = _scroll->content();
 
     _header = new ScreenHeader(page);
     _header->setSubtitle(QStringLiteral(
@@ -76,20 +65,20 @@ AcdmView::AcdmView(QelEngine& engine, QWidget* parent) : EngineView(engine, pare
     auto* liveBadge = new Badge(live);
     liveBadge->setObjectName(QStringLiteral("telemetryBadge"));
     _header->addAction(liveBadge);
-    column->addWidget(_header);
+    _scroll->addSection(_header);
 
-    column->addWidget(_buildStandSelector());
+    _scroll->addSection(_buildStandSelector());
 
     _console = new ApronConsole(page);
     connect(_console, &ApronConsole::equipmentToggleRequested, this, [this](const QString& key) {
         this->engine().toggleTurnaroundEquipment(_consoleTurnaroundId, key);
     });
-    column->addWidget(_console);
+    _scroll->addSection(_console);
 
-    column->addWidget(_buildListHeading());
+    _scroll->addSection(_buildListHeading());
     _cardLayout = new QVBoxLayout;
     _cardLayout->setSpacing(16);
-    column->addLayout(_cardLayout);
+    _scroll->addSection(_cardLayout);
     _emptyCard = new Card(page, 32);
     _emptyCard->setObjectName(QStringLiteral("emptyTurnarounds"));
     auto* emptyText = makeLabel(QStringLiteral("No turnarounds currently active at gates."),
@@ -97,11 +86,13 @@ AcdmView::AcdmView(QelEngine& engine, QWidget* parent) : EngineView(engine, pare
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setWordWrap(true);
     _emptyCard->contentLayout()->addWidget(emptyText);
-    column->addWidget(_emptyCard);
-    column->addStretch(1);
-    _scroll->setWidget(page);
+    _scroll->addSection(_emptyCard);
 
     refresh();
+}
+
+QScrollArea* AcdmView::scrollArea() const {
+    return _scroll;
 }
 
 QString AcdmView::t(const QString& key) const {

@@ -26,6 +26,7 @@ class ApronConsole;
 class Card;
 class ChoiceChip;
 class ScreenHeader;
+class ScrollingPage;
 class StandChipStrip;
 class TurnaroundCard;
 
@@ -40,7 +41,7 @@ public:
     // The position, in the engine's turnaround list, of the turnaround in the console.
     int selectedStandIndex() const { return _selectedStandIndex; }
 
-    QScrollArea* scrollArea() const { return _scroll; }
+    QScrollArea* scrollArea() const;
     ScreenHeader* header() const { return _header; }
     QWidget* standSelector() const { return _standSelector; }
     QList<ChoiceChip*> standChips() const { return _chips; }
@@ -61,7 +62,7 @@ private:
     int _selectedStandIndex = 0;
     qint64 _consoleTurnaroundId = 0;
 
-    QScrollArea* _scroll = nullptr;
+    ScrollingPage* _scroll = nullptr;
     ScreenHeader* _header = nullptr;
     QWidget* _standSelector = nullptr;
     StandChipStrip* _chipStrip = nullptr;

@@ -11,17 +11,19 @@
 #include "widgets/formatters.h"
 #include "widgets/material_icon.h"
 #include "widgets/metric_card.h"
+#include "widgets/metric_row.h"
 #include "widgets/reading_direction.h"
+#include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
+#include "widgets/section_card.h"
 #include "widgets/text.h"
 #include "widgets/tile_grid_layout.h"
 #include "widgets/wrap_label.h"
 
-#include <QBoxLayout>
-#include <QEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -85,28 +87,13 @@ QList<FieldChoice> choicesOf(const QStringList& words) {
 
 AoccView::AoccView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("aoccView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("aoccScroll"));
-    scroll->setProperty("page", true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(24);
-    column->addWidget(_buildHeader());
-    column->addWidget(_buildAirportCard());
-    column->addWidget(_buildKpiRow());
-    column->addWidget(_buildWeatherPanel());
-    column->addWidget(_buildIncidentsPanel());
-    column->addStretch(1);
-    scroll->setWidget(page);
+    auto* page = ScrollingPage::fill(this);
+    page->setObjectName(QStringLiteral("aoccScroll"));
+    page->addSection(_buildHeader());
+    page->addSection(_buildAirportCard());
+    page->addSection(_buildKpiRow());
+    page->addSection(_buildWeatherPanel());
+    page->addSection(_buildIncidentsPanel());
 
     refresh();
 }
@@ -118,53 +105,21 @@ QString AoccView::t(const QString& key) const {
 // ---- Building ----------------------------------------------------------------------------
 
 QWidget* AoccView::_buildHeader() {
-    _header = new QWidget;
+    _header = new ScreenHeader;
     _header->setObjectName(QStringLiteral("aoccHeader"));
-    _headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, _header);
-    _headerLayout->setContentsMargins(0, 0, 0, 0);
-    _headerLayout->setSpacing(16);
-
-    _headerTitles = new QWidget(_header);
-    auto* titles = new QVBoxLayout(_headerTitles);
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(6);
-    _title = makeLabel(QString(), TextRole::Title, _headerTitles);
-    _title->setObjectName(QStringLiteral("aoccTitle"));
-    alignToReadingDirection(_title);
-    titles->addWidget(_title);
-    auto* airportRow = new QHBoxLayout;
-    airportRow->setSpacing(8);
-    auto* dot = new QLabel(_headerTitles);
-    dot->setObjectName(QStringLiteral("airportStatusDot"));
-    dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("#airportStatusDot { background: %1; border-radius: 4px; }")
-                           .arg(QColor::fromRgba(AppTheme::kGreen).name()));
-    airportRow->addWidget(dot, 0, Qt::AlignVCenter);
-    _airportLine = new ElidedLabel(QString(), _headerTitles);
-    _airportLine->setObjectName(QStringLiteral("airportLine"));
-    setLabelFont(_airportLine, 14, false);
-    setLabelColor(_airportLine, AppTheme::kLabel);
-    airportRow->addWidget(_airportLine, 1);
-    titles->addLayout(airportRow);
-
-    _headerActions = new QWidget(_header);
-    auto* actions = new QHBoxLayout(_headerActions);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(12);
+    _header->titleLabel()->setObjectName(QStringLiteral("aoccTitle"));
+    _header->subtitleLabel()->setObjectName(QStringLiteral("airportLine"));
+    _header->setSubtitleDot(QColor::fromRgba(AppTheme::kGreen));
     _broadcastButton = makeButton(QStringLiteral("Broadcast Alert"), ButtonVariant::Outlined,
-                                  ButtonTone::Warning, QStringLiteral("campaign"), _headerActions);
+                                  ButtonTone::Warning, QStringLiteral("campaign"));
     _broadcastButton->setObjectName(QStringLiteral("broadcastButton"));
     connect(_broadcastButton, &QPushButton::clicked, this, [this] { _showBroadcastDialog(); });
-    _logIncidentButton = makeButton(QString(), ButtonVariant::Filled, ButtonTone::Danger,
-                                    QStringLiteral("warning"), _headerActions);
+    _logIncidentButton =
+        makeButton(QString(), ButtonVariant::Filled, ButtonTone::Danger, QStringLiteral("warning"));
     _logIncidentButton->setObjectName(QStringLiteral("logIncidentButton"));
     connect(_logIncidentButton, &QPushButton::clicked, this, [this] { _showLogIncidentDialog(); });
-    actions->addWidget(_broadcastButton);
-    actions->addWidget(_logIncidentButton);
-
-    _headerLayout->addWidget(_headerTitles, 1);
-    _headerLayout->addWidget(_headerActions, 0, Qt::AlignVCenter);
-    _header->installEventFilter(this);
+    _header->addAction(_broadcastButton);
+    _header->addAction(_logIncidentButton);
     return _header;
 }
 
@@ -227,43 +182,21 @@ QWidget* AoccView::_buildAirportCard() {
     return card;
 }
 
-MetricCard* AoccView::_buildKpiCard(const QString& icon, const QColor& color, const QString& label,
-                                    const QString& value, const QString& footnote) {
-    auto* card = new MetricCard(MetricCard::Layout::Headline, label, value, icon, color, _kpiRow);
-    card->setFootnote(footnote);
-    // The row decides the width (see _updateKpiColumns); the card never holds it wider.
-    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return card;
-}
-
 QWidget* AoccView::_buildKpiRow() {
-    _kpiRow = new QWidget;
+    _kpiRow = new MetricCardRow(kKpiBreakpoint, 4, 2, nullptr, kKpiGap);
     _kpiRow->setObjectName(QStringLiteral("kpiRow"));
-    struct Kpi {
-        const char* objectName;
-        const char* icon;
-        QRgb color;
-    };
-    const Kpi kpis[] = {
-        {"kpiMovements", "flight_takeoff", AppTheme::kBlue},
-        {"kpiOtp", "timer", AppTheme::kGreen},
-        {"kpiStandOccupancy", "local_parking", AppTheme::kAmber},
-        {"kpiBaggage", "luggage", AppTheme::kSecondary},
-    };
-    for (const Kpi& kpi : kpis) {
-        MetricCard* card = _buildKpiCard(QString::fromLatin1(kpi.icon), QColor::fromRgba(kpi.color),
-                                         QString(), QString(), QString());
-        card->setObjectName(QString::fromLatin1(kpi.objectName));
-        _kpiCards.append(card);
-    }
+    // Cards 1 and 2 are titled in the engine's language at every refresh.
+    _kpiRow->addCards(MetricCard::Layout::Headline,
+                      {
+                          {"kpiMovements", "", "flight_takeoff", AppTheme::kBlue},
+                          {"kpiOtp", "", "timer", AppTheme::kGreen},
+                          {"kpiStandOccupancy", "Stand Occupancy", "local_parking", AppTheme::kAmber},
+                          {"kpiBaggage", "Baggage Throughput", "luggage", AppTheme::kSecondary},
+                      });
     // Card 4 shows fixed figures.
-    _kpiCards[3]->setTitle(QStringLiteral("Baggage Throughput"));
-    _kpiCards[3]->setValue(QStringLiteral("4,820 /hr"));
-    _kpiCards[3]->setFootnote(QStringLiteral("BHS Sortation Efficiency 99.8%"));
-    _kpiCards[1]->setFootnote(QStringLiteral("Target > 95.0% (ICAO Grade A)"));
-    _kpiCards[2]->setTitle(QStringLiteral("Stand Occupancy"));
-    _kpiRow->installEventFilter(this);
-    _updateKpiColumns();
+    _kpiRow->card(3)->setValue(QStringLiteral("4,820 /hr"));
+    _kpiRow->card(3)->setFootnote(QStringLiteral("BHS Sortation Efficiency 99.8%"));
+    _kpiRow->card(1)->setFootnote(QStringLiteral("Target > 95.0% (ICAO Grade A)"));
     return _kpiRow;
 }
 
@@ -288,20 +221,13 @@ QWidget* AoccView::_buildWeatherStat(const QString& label, const QString& value,
 }
 
 QWidget* AoccView::_buildWeatherPanel() {
-    auto* card = new Card(nullptr, 20);
-    card->setObjectName(QStringLiteral("weatherPanel"));
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    titleRow->addWidget(new IconLabel(QStringLiteral("air"), 22, QColor::fromRgba(AppTheme::kPrimary), card));
-    _weatherTitle = makeLabel(QString(), TextRole::Section, card);
-    _weatherTitle->setObjectName(QStringLiteral("weatherTitle"));
-    alignToReadingDirection(_weatherTitle);
-    titleRow->addWidget(_weatherTitle, 1);
-    _defconBadge =
-        new Badge(QString(), QColor::fromRgba(AppTheme::kPrimary), BadgeStyle::TintedOutlined, card);
+    _weatherCard = new SectionCard(QStringLiteral("air"), QString());
+    _weatherCard->setObjectName(QStringLiteral("weatherPanel"));
+    _weatherCard->titleLabel()->setObjectName(QStringLiteral("weatherTitle"));
+    auto* card = _weatherCard;
+    _defconBadge = new Badge(QString(), QColor::fromRgba(AppTheme::kPrimary), BadgeStyle::TintedOutlined);
     _defconBadge->setObjectName(QStringLiteral("defconBadge"));
-    titleRow->addWidget(_defconBadge, 0, Qt::AlignVCenter);
-    card->contentLayout()->addLayout(titleRow);
+    card->addHeaderWidget(_defconBadge);
 
     _metarBox = new QLabel(card);
     _metarBox->setObjectName(QStringLiteral("metarBox"));
@@ -341,20 +267,15 @@ QWidget* AoccView::_buildWeatherPanel() {
 }
 
 QWidget* AoccView::_buildIncidentsPanel() {
-    auto* card = new Card(nullptr, 20);
-    card->setObjectName(QStringLiteral("incidentsPanel"));
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    titleRow->addWidget(new IconLabel(QStringLiteral("warning"), 22, QColor::fromRgba(AppTheme::kRed), card));
-    _incidentsTitle = makeLabel(QString(), TextRole::Section, card);
-    _incidentsTitle->setObjectName(QStringLiteral("incidentsTitle"));
-    alignToReadingDirection(_incidentsTitle);
-    titleRow->addWidget(_incidentsTitle, 1);
-    _incidentCount = new Badge(QString(), QColor::fromRgba(AppTheme::kRed), BadgeStyle::TintedOutlined, card);
+    _incidentsCard = new SectionCard(QStringLiteral("warning"), QString());
+    _incidentsCard->setObjectName(QStringLiteral("incidentsPanel"));
+    _incidentsCard->titleLabel()->setObjectName(QStringLiteral("incidentsTitle"));
+    _incidentsCard->iconLabel()->setColor(QColor::fromRgba(AppTheme::kRed));
+    auto* card = _incidentsCard;
+    _incidentCount = new Badge(QString(), QColor::fromRgba(AppTheme::kRed), BadgeStyle::TintedOutlined);
     _incidentCount->setObjectName(QStringLiteral("incidentCountBadge"));
     _incidentCount->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    titleRow->addWidget(_incidentCount, 0, Qt::AlignVCenter);
-    card->contentLayout()->addLayout(titleRow);
+    card->addHeaderWidget(_incidentCount);
 
     _allNormalLine =
         makeText(QStringLiteral("All airfield operations running normally. No active incidents."), 14, false,
@@ -430,50 +351,6 @@ AoccView::IncidentRow AoccView::_buildIncidentRow() {
     return row;
 }
 
-// ---- Layout rules --------------------------------------------------------------------------
-
-bool AoccView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _kpiRow && event->type() == QEvent::Resize) {
-        _updateKpiColumns();
-    } else if (watched == _header &&
-               (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
-        // Layout requests follow changes of the texts' and buttons' sizes (a new language,
-        // the style sheet applied at first show).
-        _updateHeaderWrap();
-    }
-    return EngineView::eventFilter(watched, event);
-}
-
-void AoccView::_updateHeaderWrap() {
-    // Titles and actions share one line while both fit at their natural width; otherwise
-    // the actions move under the titles.
-    const int needed =
-        _headerTitles->sizeHint().width() + _headerLayout->spacing() + _headerActions->sizeHint().width();
-    const bool wrap = _header->width() < needed;
-    const auto direction = wrap ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-    if (_headerLayout->direction() == direction)
-        return;
-    _headerLayout->setDirection(direction);
-    _headerLayout->setAlignment(_headerActions, wrap ? (Qt::AlignLeading | Qt::AlignTop) : Qt::AlignVCenter);
-}
-
-void AoccView::_updateKpiColumns() {
-    const int columns = _kpiRow->width() > kKpiBreakpoint ? 4 : 2;
-    if (columns == _kpiColumns)
-        return;
-    _kpiColumns = columns;
-    // A new grid: the cards stay children of the row, the old grid's empty columns go.
-    delete _kpiLayout;
-    _kpiLayout = new QGridLayout(_kpiRow);
-    _kpiLayout->setContentsMargins(0, 0, 0, 0);
-    _kpiLayout->setSpacing(kKpiGap);
-    for (int i = 0; i < _kpiCards.size(); ++i)
-        _kpiLayout->addWidget(_kpiCards[i], i / columns, i % columns);
-    // Equal shares: each card is (width - gap * (columns - 1)) / columns wide.
-    for (int c = 0; c < columns; ++c)
-        _kpiLayout->setColumnStretch(c, 1);
-}
-
 // ---- Refresh -----------------------------------------------------------------------------
 
 QString AoccView::standOccupancyText(qsizetype occupied, qsizetype total) {
@@ -492,8 +369,8 @@ void AoccView::refresh() {
     const QelEngine& e = engine();
     const AirportProfile& airport = e.airport;
 
-    _title->setText(t(QStringLiteral("nav_aocc")));
-    _airportLine->setText(
+    _header->setTitle(t(QStringLiteral("nav_aocc")));
+    _header->setSubtitle(
         QStringLiteral("%1 (%2 / %3) %4 %5, %6")
             .arg(airport.name, airport.iataCode, airport.icaoCode, kBullet, airport.city, airport.country));
     _logIncidentButton->setText(t(QStringLiteral("log_incident")));
@@ -518,26 +395,27 @@ void AoccView::refresh() {
         if (stand.status == QLatin1String("OCCUPIED"))
             ++occupied;
     }
-    _kpiCards[0]->setTitle(t(QStringLiteral("active_flights")));
-    _kpiCards[0]->setValue(QString::number(e.flights.size()));
-    _kpiCards[0]->setFootnote(QStringLiteral("%1 Dep %2 %3 Arr")
-                                  .arg(QString::number(departures), kBullet, QString::number(arrivals)));
-    _kpiCards[1]->setTitle(t(QStringLiteral("otp_rate")));
-    _kpiCards[1]->setValue(formatShortestDecimal(e.otpRate) + QLatin1Char('%'));
-    _kpiCards[2]->setValue(standOccupancyText(occupied, e.stands.size()));
-    _kpiCards[2]->setFootnote(QStringLiteral("%1 of %2 Bays Active")
-                                  .arg(QString::number(occupied), QString::number(e.stands.size())));
+    MetricCard* movements = _kpiRow->card(0);
+    movements->setTitle(t(QStringLiteral("active_flights")));
+    movements->setValue(QString::number(e.flights.size()));
+    movements->setFootnote(QStringLiteral("%1 Dep %2 %3 Arr")
+                               .arg(QString::number(departures), kBullet, QString::number(arrivals)));
+    _kpiRow->card(1)->setTitle(t(QStringLiteral("otp_rate")));
+    _kpiRow->card(1)->setValue(formatShortestDecimal(e.otpRate) + QLatin1Char('%'));
+    MetricCard* occupancy = _kpiRow->card(2);
+    occupancy->setValue(standOccupancyText(occupied, e.stands.size()));
+    occupancy->setFootnote(QStringLiteral("%1 of %2 Bays Active")
+                               .arg(QString::number(occupied), QString::number(e.stands.size())));
 
-    _weatherTitle->setText(t(QStringLiteral("airfield_weather")));
+    _weatherCard->setTitle(t(QStringLiteral("airfield_weather")));
     _defconBadge->setText(QStringLiteral("DEFCON: ") + e.defconLevel);
     _metarBox->setText(QStringLiteral("METAR: ") + e.metar);
     _windValue->setText(windText(e.windDirectionDeg, e.windSpeedKts));
     _temperatureValue->setText(QStringLiteral("%1\u00B0C (Dewpoint 18\u00B0C)").arg(e.temperatureC));
     _qnhValue->setText(QStringLiteral("%1 hPa (29.88 inHg)").arg(e.qnhHpa));
 
-    _incidentsTitle->setText(t(QStringLiteral("active_incidents")));
+    _incidentsCard->setTitle(t(QStringLiteral("active_incidents")));
     _refreshIncidents();
-    _updateHeaderWrap();
 }
 
 void AoccView::_refreshIncidents() {

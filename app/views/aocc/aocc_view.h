@@ -10,8 +10,6 @@
 #include <QList>
 #include <QString>
 
-class QBoxLayout;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -21,7 +19,9 @@ namespace qel {
 class Badge;
 class ElidedLabel;
 class FormDialog;
-class MetricCard;
+class MetricCardRow;
+class ScreenHeader;
+class SectionCard;
 
 class AoccView : public EngineView {
     Q_OBJECT
@@ -43,9 +43,6 @@ public:
     static QString standOccupancyText(qsizetype occupied, qsizetype total);
     static QString windText(qint64 directionDeg, double speedKts);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct IncidentRow {
         QWidget* widget = nullptr;
@@ -64,22 +61,13 @@ private:
     QWidget* _buildKpiRow();
     QWidget* _buildWeatherPanel();
     QWidget* _buildIncidentsPanel();
-    MetricCard* _buildKpiCard(const QString& icon, const QColor& color, const QString& label,
-                              const QString& value, const QString& footnote);
     QWidget* _buildWeatherStat(const QString& label, const QString& value, const QString& objectName);
     IncidentRow _buildIncidentRow();
 
-    void _updateHeaderWrap();
-    void _updateKpiColumns();
     void _refreshIncidents();
 
     // Header
-    QWidget* _header = nullptr;
-    QBoxLayout* _headerLayout = nullptr;
-    QWidget* _headerTitles = nullptr;
-    QWidget* _headerActions = nullptr;
-    QLabel* _title = nullptr;
-    ElidedLabel* _airportLine = nullptr;
+    ScreenHeader* _header = nullptr;
     QPushButton* _broadcastButton = nullptr;
     QPushButton* _logIncidentButton = nullptr;
 
@@ -90,13 +78,10 @@ private:
     QLabel* _airportCodes = nullptr;
 
     // Key figures
-    QWidget* _kpiRow = nullptr;
-    QGridLayout* _kpiLayout = nullptr;
-    int _kpiColumns = 0;
-    QList<MetricCard*> _kpiCards;
+    MetricCardRow* _kpiRow = nullptr;
 
     // Weather
-    QLabel* _weatherTitle = nullptr;
+    SectionCard* _weatherCard = nullptr;
     Badge* _defconBadge = nullptr;
     QLabel* _metarBox = nullptr;
     ElidedLabel* _windValue = nullptr;
@@ -104,7 +89,7 @@ private:
     ElidedLabel* _qnhValue = nullptr;
 
     // Incidents
-    QLabel* _incidentsTitle = nullptr;
+    SectionCard* _incidentsCard = nullptr;
     Badge* _incidentCount = nullptr;
     QLabel* _allNormalLine = nullptr;
     QVBoxLayout* _incidentRowsLayout = nullptr;

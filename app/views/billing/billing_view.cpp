@@ -15,16 +15,17 @@
 #include "widgets/formatters.h"
 #include "widgets/material_icon.h"
 #include "widgets/metric_card.h"
+#include "widgets/metric_row.h"
 #include "widgets/reading_direction.h"
+#include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
 #include "widgets/snack_bar_host.h"
+#include "widgets/table_card.h"
 #include "widgets/text.h"
 
-#include <QBoxLayout>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEvent>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +33,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -174,25 +174,11 @@ BillingView::BillingView(QelEngine& engine, QWidget* parent) : EngineView(engine
     _hooks.choosePdfFile = choosePdfFileWithDialog;
     _hooks.choosePrinter = choosePrinterWithDialog;
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("billingScroll"));
-    scroll->setProperty("page", true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(24);
-    column->addWidget(_buildHeader());
-    column->addWidget(_buildRevenueCards());
-    column->addWidget(_buildInvoiceCard());
-    column->addStretch(1);
-    scroll->setWidget(page);
+    _page = ScrollingPage::fill(this);
+    _page->setObjectName(QStringLiteral("billingScroll"));
+    _page->addSection(_buildHeader());
+    _page->addSection(_buildRevenueCards());
+    _page->addSection(_buildInvoiceCard());
 
     refresh();
 }
@@ -210,6 +196,30 @@ void BillingView::setOutputHooks(OutputHooks hooks) {
         _hooks.dispatchFolder = std::move(hooks.dispatchFolder);
 }
 
+QLabel* BillingView::titleLabel() const {
+    return _header->titleLabel();
+}
+
+QLabel* BillingView::subtitleLabel() const {
+    return _header->subtitleLabel();
+}
+
+QWidget* BillingView::cardRow() const {
+    return _cardRow;
+}
+
+MetricCard* BillingView::totalCard() const {
+    return _cardRow->card(0);
+}
+
+MetricCard* BillingView::collectedCard() const {
+    return _cardRow->card(1);
+}
+
+MetricCard* BillingView::pendingCard() const {
+    return _cardRow->card(2);
+}
+
 QString BillingView::_dispatchFolder() const {
     return _hooks.dispatchFolder.isEmpty() ? defaultInvoiceFolder() : _hooks.dispatchFolder;
 }
@@ -217,79 +227,37 @@ QString BillingView::_dispatchFolder() const {
 // ---- Building ----------------------------------------------------------------------------
 
 QWidget* BillingView::_buildHeader() {
-    _header = new QWidget;
+    _header = new ScreenHeader;
     _header->setObjectName(QStringLiteral("billingHeader"));
-    _headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, _header);
-    _headerLayout->setContentsMargins(0, 0, 0, 0);
-    _headerLayout->setSpacing(16);
-    _headerTitles = new QWidget(_header);
-    auto* titles = new QVBoxLayout(_headerTitles);
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(4);
-    _title = makeLabel({}, TextRole::Title, _headerTitles);
-    _title->setObjectName(QStringLiteral("screenTitle"));
-    _title->setWordWrap(true);
-    alignToReadingDirection(_title);
-    titles->addWidget(_title);
-    _subtitle = new ElidedLabel({}, _headerTitles);
-    _subtitle->setObjectName(QStringLiteral("screenSubtitle"));
-    _subtitle->setFont(pixelFont(_subtitle->font(), 14, false));
-    QPalette palette = _subtitle->palette();
-    palette.setColor(QPalette::WindowText, rgba(AppTheme::kLabel));
-    _subtitle->setPalette(palette);
-    titles->addWidget(_subtitle);
-    _generateButton =
-        makeButton({}, ButtonVariant::Filled, ButtonTone::Primary, QStringLiteral("receipt"), _header);
+    _generateButton = makeButton({}, ButtonVariant::Filled, ButtonTone::Primary, QStringLiteral("receipt"));
     _generateButton->setObjectName(QStringLiteral("generateInvoiceButton"));
     connect(_generateButton, &QPushButton::clicked, this, [this] { _showGenerateInvoiceDialog(); });
-    _headerLayout->addWidget(_headerTitles, 1);
-    _headerLayout->addWidget(_generateButton, 0, Qt::AlignVCenter);
-    _header->installEventFilter(this);
+    _header->addAction(_generateButton);
     return _header;
 }
 
-MetricCard* BillingView::_buildRevenueCard(const QString& title, const QString& icon, QRgb color) {
-    auto* card =
-        new MetricCard(MetricCard::Layout::Headline, title, formatMoney(0), icon, rgba(color), _cardRow);
-    // The row decides the width (see _updateCardColumns); the card never holds it wider.
-    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return card;
-}
-
 QWidget* BillingView::_buildRevenueCards() {
-    _cardRow = new QWidget;
+    _cardRow = new MetricCardRow(kCardBreakpoint, 3, 1, nullptr, kCardGap);
     _cardRow->setObjectName(QStringLiteral("revenueCards"));
-    _cards[0] = _buildRevenueCard(QStringLiteral("Total Invoiced Revenue"),
-                                  QStringLiteral("account_balance_wallet"), AppTheme::kBlue);
-    _cards[0]->setObjectName(QStringLiteral("totalRevenueCard"));
-    _cards[1] = _buildRevenueCard(QStringLiteral("Collected Revenue"), QStringLiteral("check_circle"),
-                                  AppTheme::kGreen);
-    _cards[1]->setObjectName(QStringLiteral("collectedRevenueCard"));
-    _cards[2] = _buildRevenueCard(QStringLiteral("Pending / Outstanding"), QStringLiteral("pending_actions"),
-                                  AppTheme::kAmber);
-    _cards[2]->setObjectName(QStringLiteral("pendingRevenueCard"));
-    _cardRow->installEventFilter(this);
-    _updateCardColumns();
+    _cardRow->addCards(
+        MetricCard::Layout::Headline,
+        {
+            {"totalRevenueCard", "Total Invoiced Revenue", "account_balance_wallet", AppTheme::kBlue},
+            {"collectedRevenueCard", "Collected Revenue", "check_circle", AppTheme::kGreen},
+            {"pendingRevenueCard", "Pending / Outstanding", "pending_actions", AppTheme::kAmber},
+        });
     return _cardRow;
 }
 
 QWidget* BillingView::_buildInvoiceCard() {
-    auto* card = new Card(nullptr, 20);
+    auto* card = new TableCard(QStringLiteral("Aeronautical Flight Invoices & Tariffs"));
     card->setObjectName(QStringLiteral("invoiceCard"));
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(12);
-    auto* heading =
-        makeLabel(QStringLiteral("Aeronautical Flight Invoices & Tariffs"), TextRole::Section, card);
-    heading->setObjectName(QStringLiteral("invoiceHeading"));
-    heading->setWordWrap(true);
-    alignToReadingDirection(heading);
-    titleRow->addWidget(heading, 1);
-    _countBadge = new Badge({}, rgba(AppTheme::kSlate), BadgeStyle::Tinted, card);
+    card->titleLabel()->setObjectName(QStringLiteral("invoiceHeading"));
+    _countBadge = new Badge({}, rgba(AppTheme::kSlate), BadgeStyle::Tinted);
     _countBadge->setObjectName(QStringLiteral("invoiceCountBadge"));
-    titleRow->addWidget(_countBadge, 0, Qt::AlignVCenter);
-    card->contentLayout()->addLayout(titleRow);
+    card->addHeadingWidget(_countBadge);
 
-    _table = new DataTable(card);
+    _table = card->table();
     _table->setObjectName(QStringLiteral("invoiceTable"));
     _model = new RecordTableModel<BillingInvoice>(
         invoiceColumns([this](const BillingInvoice& invoice, const QString& actionId) {
@@ -301,75 +269,29 @@ QWidget* BillingView::_buildInvoiceCard() {
         this);
     _table->setModel(_model);
     _table->setMinimumContentWidth(kMinimumTableWidth);
-    _table->setGrowToContents(true);
-    card->contentLayout()->addWidget(_table);
+    card->growWithin(_page);
     return card;
-}
-
-// ---- Layout rules --------------------------------------------------------------------------
-
-bool BillingView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _cardRow && event->type() == QEvent::Resize) {
-        _updateCardColumns();
-    } else if (watched == _header &&
-               (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
-        // Layout requests follow changes of the texts' sizes (a new language, the style sheet
-        // applied at first show).
-        _updateHeaderWrap();
-    }
-    return EngineView::eventFilter(watched, event);
-}
-
-void BillingView::_updateHeaderWrap() {
-    // Titles and button share one line while both fit at their natural width; otherwise the
-    // button moves under the titles, so a long translation never widens the page.
-    const int needed =
-        _headerTitles->sizeHint().width() + _headerLayout->spacing() + _generateButton->sizeHint().width();
-    const bool wrap = _header->width() < needed;
-    const auto direction = wrap ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-    if (_headerLayout->direction() == direction)
-        return;
-    _headerLayout->setDirection(direction);
-    _headerLayout->setAlignment(_generateButton, wrap ? (Qt::AlignLeading | Qt::AlignTop) : Qt::AlignVCenter);
-}
-
-void BillingView::_updateCardColumns() {
-    const int columns = _cardRow->width() > kCardBreakpoint ? 3 : 1;
-    if (columns == _cardColumns)
-        return;
-    _cardColumns = columns;
-    // A new grid: the cards stay children of the row, the old grid's empty columns go.
-    delete _cardLayout;
-    _cardLayout = new QGridLayout(_cardRow);
-    _cardLayout->setContentsMargins(0, 0, 0, 0);
-    _cardLayout->setSpacing(kCardGap);
-    for (int i = 0; i < 3; ++i)
-        _cardLayout->addWidget(_cards[i], i / columns, i % columns);
-    // Equal shares: each card is (width - gap * (columns - 1)) / columns wide.
-    for (int c = 0; c < columns; ++c)
-        _cardLayout->setColumnStretch(c, 1);
 }
 
 // ---- Refresh -----------------------------------------------------------------------------
 
 void BillingView::refresh() {
     const QelEngine& e = engine();
-    _title->setText(t(QStringLiteral("nav_billing")));
-    _subtitle->setText(
+    _header->setTitle(t(QStringLiteral("nav_billing")));
+    _header->setSubtitle(
         QStringLiteral("Aeronautical & Commercial Revenue %1 %2").arg(kBullet, e.airport.name));
     _generateButton->setText(t(QStringLiteral("generate_invoice")));
 
     const Revenue revenue = revenueOf(e.invoices);
-    _cards[0]->setValue(formatMoney(revenue.total));
-    _cards[1]->setValue(formatMoney(revenue.collected));
-    _cards[2]->setValue(formatMoney(revenue.pending));
+    totalCard()->setValue(formatMoney(revenue.total));
+    collectedCard()->setValue(formatMoney(revenue.collected));
+    pendingCard()->setValue(formatMoney(revenue.pending));
     _countBadge->setText(QStringLiteral("%1 Invoices").arg(e.invoices.size()));
     // Every cell depends on its invoice alone: only the invoices that changed are looked at.
     _model->syncRecords(
         e.invoices, [](const BillingInvoice&) { return true; },
         e.changes().invoices.since(_invoicesMark, e.invoices));
     _invoicesMark = e.changes().invoices.mark(e.invoices);
-    _updateHeaderWrap();
 }
 
 // ---- Generate ------------------------------------------------------------------------------

@@ -17,8 +17,6 @@
 
 #include <functional>
 
-class QBoxLayout;
-class QGridLayout;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -27,9 +25,11 @@ namespace qel {
 
 class Badge;
 class DataTable;
-class ElidedLabel;
 class FormDialog;
 class MetricCard;
+class MetricCardRow;
+class ScreenHeader;
+class ScrollingPage;
 
 class BillingView : public EngineView {
     Q_OBJECT
@@ -106,42 +106,31 @@ public:
     QString dispatchMailBody(const BillingInvoice& invoice, const QString& pdfPath) const;
 
     // Parts, for tests.
-    QLabel* titleLabel() const { return _title; }
-    ElidedLabel* subtitleLabel() const { return _subtitle; }
+    ScreenHeader* header() const { return _header; }
+    QLabel* titleLabel() const;
+    QLabel* subtitleLabel() const;
     QPushButton* generateButton() const { return _generateButton; }
-    QWidget* cardRow() const { return _cardRow; }
-    MetricCard* totalCard() const { return _cards[0]; }
-    MetricCard* collectedCard() const { return _cards[1]; }
-    MetricCard* pendingCard() const { return _cards[2]; }
+    QWidget* cardRow() const;
+    MetricCard* totalCard() const;
+    MetricCard* collectedCard() const;
+    MetricCard* pendingCard() const;
     Badge* countBadge() const { return _countBadge; }
     DataTable* table() const { return _table; }
     RecordTableModel<BillingInvoice>* model() const { return _model; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QString t(const QString& key) const;
     QWidget* _buildHeader();
-    void _updateHeaderWrap();
     QWidget* _buildRevenueCards();
     QWidget* _buildInvoiceCard();
-    MetricCard* _buildRevenueCard(const QString& title, const QString& icon, QRgb color);
-    void _updateCardColumns();
     QString _dispatchFolder() const;
 
     OutputHooks _hooks;
 
-    QWidget* _header = nullptr;
-    QBoxLayout* _headerLayout = nullptr;
-    QWidget* _headerTitles = nullptr;
-    QLabel* _title = nullptr;
-    ElidedLabel* _subtitle = nullptr;
+    ScrollingPage* _page = nullptr;
+    ScreenHeader* _header = nullptr;
     QPushButton* _generateButton = nullptr;
-    QWidget* _cardRow = nullptr;
-    QGridLayout* _cardLayout = nullptr;
-    int _cardColumns = 0;
-    MetricCard* _cards[3] = {};
+    MetricCardRow* _cardRow = nullptr;
     Badge* _countBadge = nullptr;
     DataTable* _table = nullptr;
     RecordTableModel<BillingInvoice>* _model = nullptr;

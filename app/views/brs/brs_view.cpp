@@ -12,28 +12,22 @@
 #include "widgets/material_icon.h"
 #include "widgets/metric_card.h"
 #include "widgets/metric_row.h"
-#include "widgets/reading_direction.h"
 #include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
 #include "widgets/snack_bar_host.h"
+#include "widgets/table_card.h"
 #include "widgets/text.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace qel {
 
 namespace {
 
-constexpr int kPageMargin = 24;
-constexpr int kSectionGap = 24;
 constexpr int kCounterBreakpoint = 900;
-// The table is never shorter than this, however small the window.
-constexpr int kMinimumTableHeight = 240;
 
 QColor rgb(QRgb value) {
     return QColor::fromRgba(value);
@@ -121,22 +115,10 @@ BrsView::BrsView(QelEngine& engine, QWidget* parent)
     : EngineView(engine, parent), _flightFilter(QString::fromLatin1(kBagFilterAll)),
       _statusFilter(QString::fromLatin1(kBagFilterAll)) {
     setObjectName(QStringLiteral("brsView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    _scroll = new QScrollArea(this);
+    _scroll = ScrollingPage::fill(this);
     _scroll->setObjectName(QStringLiteral("brsScroll"));
-    _scroll->setProperty("page", true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(_scroll);
 
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
-    column->setSpacing(kSectionGap);
-
-    _header = new ScreenHeader(page);
+    _header = new ScreenHeader;
     _header->setTitle(QStringLiteral("Corvane BRS \u2022 Baggage Reconciliation"));
     auto* badge = new Badge(QStringLiteral("IATA RES 753 COMPLIANT"), rgb(AppTheme::kGreen),
                             BadgeStyle::TintedOutlined);
@@ -147,34 +129,21 @@ BrsView::BrsView(QelEngine& engine, QWidget* parent)
     _scanButton->setObjectName(QStringLiteral("scanButton"));
     _header->addAction(_scanButton);
     connect(_scanButton, &QPushButton::clicked, this, [this] { _showScanModal(); });
-    column->addWidget(_header);
+    _scroll->addSection(_header);
 
-    _counterRow = new MetricCardRow(kCounterBreakpoint, 4, 2, page);
+    _counterRow = new MetricCardRow(kCounterBreakpoint, 4, 2);
     _counterRow->setObjectName(QStringLiteral("counterRow"));
-    struct CounterSpec {
-        const char* objectName;
-        const char* title;
-        const char* icon;
-        QRgb color;
-    };
-    const CounterSpec counters[CounterCount] = {
-        {"totalBagsCounter", "Total Registered Bags", "luggage", AppTheme::kBlue},
-        {"rampLoadedCounter", "Ramp Loaded (IATA 753)", "flight_takeoff", AppTheme::kGreen},
-        {"screenedCounter", "Security Screened (EDS)", "security", AppTheme::kSecondary},
-        {"reconciledCounter", "Boarding Reconciled", "verified", AppTheme::kAmber},
-    };
-    for (const CounterSpec& spec : counters) {
-        auto* card = new MetricCard(MetricCard::Layout::Counter, QString::fromLatin1(spec.title), QString(),
-                                    QString::fromLatin1(spec.icon), rgb(spec.color));
-        card->setObjectName(QString::fromLatin1(spec.objectName));
-        _counterRow->addCard(card);
-    }
-    column->addWidget(_counterRow);
-    column->addWidget(_buildFilterCard());
-    column->addWidget(_buildTableCard());
-    column->addStretch(1);
-    _scroll->setWidget(page);
-    _scroll->viewport()->installEventFilter(this);
+    _counterRow->addCards(
+        MetricCard::Layout::Counter,
+        {
+            {"totalBagsCounter", "Total Registered Bags", "luggage", AppTheme::kBlue},
+            {"rampLoadedCounter", "Ramp Loaded (IATA 753)", "flight_takeoff", AppTheme::kGreen},
+            {"screenedCounter", "Security Screened (EDS)", "security", AppTheme::kSecondary},
+            {"reconciledCounter", "Boarding Reconciled", "verified", AppTheme::kAmber},
+        });
+    _scroll->addSection(_counterRow);
+    _scroll->addSection(_buildFilterCard());
+    _scroll->addSection(_buildTableCard());
 
     refresh();
 }
@@ -209,30 +178,23 @@ QWidget* BrsView::_buildFilterCard() {
 }
 
 QWidget* BrsView::_buildTableCard() {
-    auto* card = new Card(nullptr, 0);
+    auto* card = new TableCard(QStringLiteral("Live Baggage Telemetry & ULD Assignment"));
     card->setObjectName(QStringLiteral("bagTableCard"));
-    _tableHeading = new QWidget(card);
-    auto* heading = new QHBoxLayout(_tableHeading);
-    heading->setContentsMargins(20, 16, 20, 16);
-    heading->setSpacing(16);
-    auto* title = makeLabel(QStringLiteral("Live Baggage Telemetry & ULD Assignment"), TextRole::Section,
-                            _tableHeading);
-    title->setWordWrap(true);
-    alignToReadingDirection(title);
-    heading->addWidget(title, 1);
-    _itemCount = makePlainLabel(QString(), 13, true, AppTheme::kLabel, _tableHeading);
+    _itemCount = makePlainLabel(QString(), 13, true, AppTheme::kLabel, nullptr);
     _itemCount->setObjectName(QStringLiteral("itemCount"));
-    heading->addWidget(_itemCount, 0, Qt::AlignVCenter);
-    card->contentLayout()->addWidget(_tableHeading);
+    card->addHeadingWidget(_itemCount);
 
-    _table = new DataTable(card);
+    _table = card->table();
     _table->setObjectName(QStringLiteral("bagTable"));
     _model =
         new RecordTableModel<BrsBag>(bagColumns([this](const BrsBag& bag) { _reconcileFromRow(bag); }), this);
     _table->setModel(_model);
-    card->contentLayout()->addWidget(_table);
-    _updateTableHeight();
+    card->growWithin(_scroll);
     return card;
+}
+
+QScrollArea* BrsView::page() const {
+    return _scroll;
 }
 
 MetricCard* BrsView::counter(Counter counter) const {
@@ -289,18 +251,6 @@ ScanDialog* BrsView::_showScanModal() {
     _scanDialog = dialog;
     dialog->open();
     return dialog;
-}
-
-bool BrsView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _scroll->viewport() && event->type() == QEvent::Resize)
-        _updateTableHeight();
-    return EngineView::eventFilter(watched, event);
-}
-
-// As tall as its rows, up to what the page shows at once below the table card's heading.
-void BrsView::_updateTableHeight() {
-    const int visible = _scroll->viewport()->height() - 2 * kPageMargin - _tableHeading->sizeHint().height();
-    _table->setGrowToContents(true, qMax(kMinimumTableHeight, visible));
 }
 
 } // namespace qel

@@ -28,6 +28,7 @@ class DataTable;
 class MetricCard;
 class MetricCardRow;
 class ScreenHeader;
+class ScrollingPage;
 
 class BrsView : public EngineView {
     Q_OBJECT
@@ -70,17 +71,13 @@ public:
     QLabel* itemCountLabel() const { return _itemCount; }
     DataTable* table() const { return _table; }
     RecordTableModel<BrsBag>* model() const { return _model; }
-    QScrollArea* page() const { return _scroll; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QScrollArea* page() const;
 
 private:
     QWidget* _buildFilterCard();
     QWidget* _buildTableCard();
     void _refreshTable();
     void _reconcileFromRow(const BrsBag& bag);
-    void _updateTableHeight();
 
     QString _flightFilter;
     QString _statusFilter;
@@ -89,13 +86,12 @@ private:
     ListMark _tableMark;
     std::optional<std::pair<QString, QString>> _shownFilter;
 
-    QScrollArea* _scroll = nullptr;
+    ScrollingPage* _scroll = nullptr;
     ScreenHeader* _header = nullptr;
     QPushButton* _scanButton = nullptr;
     MetricCardRow* _counterRow = nullptr;
     QComboBox* _flightBox = nullptr;
     QComboBox* _statusBox = nullptr;
-    QWidget* _tableHeading = nullptr;
     QLabel* _itemCount = nullptr;
     DataTable* _table = nullptr;
     RecordTableModel<BrsBag>* _model = nullptr;

@@ -5,30 +5,23 @@
 #include "views/fbo/schedule_movement_dialog.h"
 #include "widgets/badge.h"
 #include "widgets/buttons.h"
-#include "widgets/card.h"
 #include "widgets/data_table.h"
 #include "widgets/formatters.h"
 #include "widgets/metric_card.h"
 #include "widgets/metric_row.h"
-#include "widgets/reading_direction.h"
 #include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
+#include "widgets/table_card.h"
 #include "widgets/text.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace qel {
 
 namespace {
 
-constexpr int kPageMargin = 24;
-constexpr int kSectionGap = 24;
 constexpr int kCounterBreakpoint = 900;
-constexpr int kMinimumTableHeight = 240;
 
 const QLatin1String kFuelNone("NONE");
 const QLatin1String kFuelRequested("REQUESTED");
@@ -134,22 +127,10 @@ QColor fboStatusColor(const QString& status) {
 
 FboView::FboView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("fboView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    _scroll = new QScrollArea(this);
+    _scroll = ScrollingPage::fill(this);
     _scroll->setObjectName(QStringLiteral("fboScroll"));
-    _scroll->setProperty("page", true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(_scroll);
 
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
-    column->setSpacing(kSectionGap);
-
-    _header = new ScreenHeader(page);
+    _header = new ScreenHeader;
     _header->setTitle(QStringLiteral("Corvane FBO \u2022 VIP & Executive Terminal"));
     auto* badge =
         new Badge(QStringLiteral("PRIVATE AVIATION SUITE"), rgb(AppTheme::kBlue), BadgeStyle::TintedOutlined);
@@ -160,60 +141,36 @@ FboView::FboView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent
     _scheduleButton->setObjectName(QStringLiteral("scheduleButton"));
     _header->addAction(_scheduleButton);
     connect(_scheduleButton, &QPushButton::clicked, this, [this] { _showScheduleFlightModal(); });
-    column->addWidget(_header);
+    _scroll->addSection(_header);
 
-    _counterRow = new MetricCardRow(kCounterBreakpoint, 4, 2, page);
+    _counterRow = new MetricCardRow(kCounterBreakpoint, 4, 2);
     _counterRow->setObjectName(QStringLiteral("counterRow"));
-    struct CounterSpec {
-        const char* objectName;
-        const char* title;
-        const char* icon;
-        QRgb color;
-    };
-    const CounterSpec counters[CounterCount] = {
-        {"aircraftCounter", "Active Tail Numbers", "flight", AppTheme::kBlue},
-        {"passengersCounter", "VIP Passengers", "groups", AppTheme::kGreen},
-        {"fuelCounter", "Jet A-1 Fuel Uplift", "local_gas_station", AppTheme::kSecondary},
-        {"billedCounter", "FBO Handling Billed", "payments", AppTheme::kAmber},
-    };
-    for (const CounterSpec& spec : counters) {
-        auto* card = new MetricCard(MetricCard::Layout::Counter, QString::fromLatin1(spec.title), QString(),
-                                    QString::fromLatin1(spec.icon), rgb(spec.color));
-        card->setObjectName(QString::fromLatin1(spec.objectName));
-        _counterRow->addCard(card);
-    }
-    column->addWidget(_counterRow);
-    column->addWidget(_buildTableCard());
-    column->addStretch(1);
-    _scroll->setWidget(page);
-    _scroll->viewport()->installEventFilter(this);
+    _counterRow->addCards(
+        MetricCard::Layout::Counter,
+        {
+            {"aircraftCounter", "Active Tail Numbers", "flight", AppTheme::kBlue},
+            {"passengersCounter", "VIP Passengers", "groups", AppTheme::kGreen},
+            {"fuelCounter", "Jet A-1 Fuel Uplift", "local_gas_station", AppTheme::kSecondary},
+            {"billedCounter", "FBO Handling Billed", "payments", AppTheme::kAmber},
+        });
+    _scroll->addSection(_counterRow);
+    _scroll->addSection(_buildTableCard());
 
     refresh();
 }
 
 QWidget* FboView::_buildTableCard() {
-    auto* card = new Card(nullptr, 0);
+    auto* card = new TableCard(QStringLiteral("Executive Aircraft Apron Parking & Lounge Manifest"));
     card->setObjectName(QStringLiteral("manifestCard"));
-    _tableHeading = new QWidget(card);
-    auto* heading = new QHBoxLayout(_tableHeading);
-    heading->setContentsMargins(20, 16, 20, 16);
-    heading->setSpacing(16);
-    auto* title = makeLabel(QStringLiteral("Executive Aircraft Apron Parking & Lounge Manifest"),
-                            TextRole::Section, _tableHeading);
-    title->setWordWrap(true);
-    alignToReadingDirection(title);
-    heading->addWidget(title, 1);
-    _activeCount = makePlainLabel(QString(), 13, true, AppTheme::kLabel, _tableHeading);
+    _activeCount = makePlainLabel(QString(), 13, true, AppTheme::kLabel, nullptr);
     _activeCount->setObjectName(QStringLiteral("activeCount"));
-    heading->addWidget(_activeCount, 0, Qt::AlignVCenter);
-    card->contentLayout()->addWidget(_tableHeading);
+    card->addHeadingWidget(_activeCount);
 
-    _table = new DataTable(card);
+    _table = card->table();
     _table->setObjectName(QStringLiteral("movementTable"));
     _model = new RecordTableModel<FboMovement>(movementColumns(engine()), this);
     _table->setModel(_model);
-    card->contentLayout()->addWidget(_table);
-    _updateTableHeight();
+    card->growWithin(_scroll);
     return card;
 }
 
@@ -258,18 +215,6 @@ ScheduleMovementDialog* FboView::_showScheduleFlightModal() {
     _scheduleDialog = dialog;
     dialog->open();
     return dialog;
-}
-
-bool FboView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _scroll->viewport() && event->type() == QEvent::Resize)
-        _updateTableHeight();
-    return EngineView::eventFilter(watched, event);
-}
-
-// As tall as its rows, up to what the page shows at once below the card's heading.
-void FboView::_updateTableHeight() {
-    const int visible = _scroll->viewport()->height() - 2 * kPageMargin - _tableHeading->sizeHint().height();
-    _table->setGrowToContents(true, qMax(kMinimumTableHeight, visible));
 }
 
 } // namespace qel

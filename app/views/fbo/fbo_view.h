@@ -16,7 +16,6 @@
 
 class QLabel;
 class QPushButton;
-class QScrollArea;
 
 namespace qel {
 
@@ -24,6 +23,7 @@ class DataTable;
 class MetricCard;
 class MetricCardRow;
 class ScreenHeader;
+class ScrollingPage;
 
 class FboView : public EngineView {
     Q_OBJECT
@@ -64,18 +64,13 @@ public:
     DataTable* table() const { return _table; }
     RecordTableModel<FboMovement>* model() const { return _model; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget* _buildTableCard();
-    void _updateTableHeight();
 
-    QScrollArea* _scroll = nullptr;
+    ScrollingPage* _scroll = nullptr;
     ScreenHeader* _header = nullptr;
     QPushButton* _scheduleButton = nullptr;
     MetricCardRow* _counterRow = nullptr;
-    QWidget* _tableHeading = nullptr;
     QLabel* _activeCount = nullptr;
     DataTable* _table = nullptr;
     RecordTableModel<FboMovement>* _model = nullptr;

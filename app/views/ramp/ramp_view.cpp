@@ -4,23 +4,19 @@
 #include "theme/app_theme.h"
 #include "widgets/badge.h"
 #include "widgets/buttons.h"
-#include "widgets/card.h"
 #include "widgets/data_table.h"
 #include "widgets/form_dialog.h"
 #include "widgets/formatters.h"
 #include "widgets/metric_card.h"
-#include "widgets/reading_direction.h"
+#include "widgets/metric_row.h"
 #include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
+#include "widgets/table_card.h"
 #include "widgets/table_model.h"
 #include "widgets/text.h"
-#include "widgets/wrap_row.h"
 
-#include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace qel {
 
@@ -33,20 +29,6 @@ const QString kCompleted = QStringLiteral("COMPLETED");
 QString spaced(const QString& word) {
     return QString(word).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
-
-struct CounterSpec {
-    const char* objectName;
-    const char* title;
-    const char* icon;
-    QRgb color;
-};
-
-constexpr CounterSpec kCounters[] = {
-    {"counterTotal", "Total GSE Turnaround Tasks", "airport_shuttle", AppTheme::kBlue},
-    {"counterActive", "Active Apron Tasks", "engineering", AppTheme::kGreen},
-    {"counterCompleted", "Milestones Completed", "task_alt", 0xFF2563EB},
-    {"counterPending", "Pending Aircraft Standby", "hourglass_top", AppTheme::kAmber},
-};
 
 QList<ColumnSpec<RampServiceTask>> taskColumns(const std::function<void(qint64, const QString&)>& setStatus) {
     const QColor green = QColor::fromRgba(AppTheme::kGreen);
@@ -169,23 +151,10 @@ QColor RampView::statusBadgeColor(const QString& status) {
 
 RampView::RampView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("rampView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    _scroll = new QScrollArea(this);
+    _scroll = ScrollingPage::fill(this);
     _scroll->setObjectName(QStringLiteral("rampScroll"));
-    _scroll->setProperty("page", true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setWidgetResizable(true);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(_scroll);
 
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(24);
-
-    _header = new ScreenHeader(page);
+    _header = new ScreenHeader;
     _header->setTitle(QStringLiteral("Corvane Ramp \u2022 Turnaround GSE Fleet"));
     BadgeSpec fleet;
     fleet.text = QStringLiteral("GSE TELEMATICS & DISPATCH");
@@ -199,45 +168,32 @@ RampView::RampView(QelEngine& engine, QWidget* parent) : EngineView(engine, pare
     dispatch->setObjectName(QStringLiteral("dispatchButton"));
     connect(dispatch, &QPushButton::clicked, this, [this] { _showDispatchModal(); });
     _header->addAction(dispatch);
-    column->addWidget(_header);
+    _scroll->addSection(_header);
 
-    column->addWidget(_buildCounterRow());
-    column->addWidget(_buildTaskCard());
-    column->addStretch(1);
-    _scroll->setWidget(page);
+    _counterRow = new MetricCardRow(kCounterBreakpoint, 4, 2, nullptr, kCounterGap);
+    _counterRow->setObjectName(QStringLiteral("counterRow"));
+    _counterRow->addCards(
+        MetricCard::Layout::Counter,
+        {
+            {"counterTotal", "Total GSE Turnaround Tasks", "airport_shuttle", AppTheme::kBlue},
+            {"counterActive", "Active Apron Tasks", "engineering", AppTheme::kGreen},
+            {"counterCompleted", "Milestones Completed", "task_alt", AppTheme::kSecondary},
+            {"counterPending", "Pending Aircraft Standby", "hourglass_top", AppTheme::kAmber},
+        });
+    _scroll->addSection(_counterRow);
+    _scroll->addSection(_buildTaskCard());
 
     refresh();
 }
 
-QWidget* RampView::_buildCounterRow() {
-    _counterRow = new QWidget;
-    _counterRow->setObjectName(QStringLiteral("counterRow"));
-    for (const CounterSpec& spec : kCounters) {
-        auto* card =
-            new MetricCard(MetricCard::Layout::Counter, QString::fromLatin1(spec.title), QString(),
-                           QString::fromLatin1(spec.icon), QColor::fromRgba(spec.color), _counterRow);
-        card->setObjectName(QString::fromLatin1(spec.objectName));
-        // The row decides the width; a card never holds it wider.
-        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        _counters.append(card);
-    }
-    _counterRow->installEventFilter(this);
-    _updateCounterColumns();
-    return _counterRow;
-}
-
 QWidget* RampView::_buildTaskCard() {
-    auto* card = new Card(nullptr, 20);
+    auto* card = new TableCard(QStringLiteral("Active Airside Ground Turnaround Dispatches"));
     card->setObjectName(QStringLiteral("taskCard"));
-    auto* title = makeLabel(QStringLiteral("Active Airside Ground Turnaround Dispatches"), TextRole::Section);
-    title->setWordWrap(true);
-    alignToReadingDirection(title);
     _activeCount = makePlainLabel(QString(), 13, true, AppTheme::kLabel, nullptr);
     _activeCount->setObjectName(QStringLiteral("activeCount"));
-    card->contentLayout()->addWidget(new WrapRow(title, _activeCount, 16, card));
-    card->contentLayout()->addSpacing(8);
+    card->addHeadingWidget(_activeCount);
 
-    _table = new DataTable(card);
+    _table = card->table();
     _table->setObjectName(QStringLiteral("taskTable"));
     _model = new RecordTableModel<RampServiceTask>(
         taskColumns([this](qint64 id, const QString& status) { engine().updateRampTaskStatus(id, status); }),
@@ -245,34 +201,20 @@ QWidget* RampView::_buildTaskCard() {
     _table->setModel(_model);
     // Columns take the width of their headings and texts; a narrower card scrolls the table
     // sideways rather than widening the page.
-    _table->setGrowToContents(true);
-    card->contentLayout()->addWidget(_table);
+    card->growWithin(_scroll);
     return card;
 }
 
-bool RampView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _counterRow && event->type() == QEvent::Resize)
-        _updateCounterColumns();
-    return EngineView::eventFilter(watched, event);
+QScrollArea* RampView::scrollArea() const {
+    return _scroll;
 }
 
-void RampView::_updateCounterColumns() {
-    // Equal grid columns make each card cardWidth(width, 900, 4, 2) wide (give or take the
-    // odd pixel), and each line as tall as its tallest card at that width: titles and values
-    // wrap in narrow cards, which a flow of fixed-width cards would cut off.
-    const int columns = _counterRow->width() > kCounterBreakpoint ? 4 : 2;
-    if (columns == _counterColumns)
-        return;
-    _counterColumns = columns;
-    // A new grid: the cards stay children of the row, the old grid's empty columns go.
-    delete _counterGrid;
-    _counterGrid = new QGridLayout(_counterRow);
-    _counterGrid->setContentsMargins(0, 0, 0, 0);
-    _counterGrid->setSpacing(kCounterGap);
-    for (int i = 0; i < _counters.size(); ++i)
-        _counterGrid->addWidget(_counters[i], i / columns, i % columns);
-    for (int c = 0; c < columns; ++c)
-        _counterGrid->setColumnStretch(c, 1);
+QList<MetricCard*> RampView::counters() const {
+    return _counterRow->cards();
+}
+
+QWidget* RampView::counterRow() const {
+    return _counterRow;
 }
 
 void RampView::refresh() {
@@ -293,10 +235,10 @@ void RampView::refresh() {
         else if (task.status == kPending)
             ++pending;
     }
-    _counters[0]->setValue(QStringLiteral("%1 Dispatches").arg(e.rampTasks.size()));
-    _counters[1]->setValue(QStringLiteral("%1 In Progress").arg(inProgress));
-    _counters[2]->setValue(QStringLiteral("%1 Cleared").arg(completed));
-    _counters[3]->setValue(QStringLiteral("%1 On Standby").arg(pending));
+    _counterRow->card(0)->setValue(QStringLiteral("%1 Dispatches").arg(e.rampTasks.size()));
+    _counterRow->card(1)->setValue(QStringLiteral("%1 In Progress").arg(inProgress));
+    _counterRow->card(2)->setValue(QStringLiteral("%1 Cleared").arg(completed));
+    _counterRow->card(3)->setValue(QStringLiteral("%1 On Standby").arg(pending));
     const QString active = QStringLiteral("%1 GSE assets active").arg(e.rampTasks.size());
     _activeCount->setText(active);
 

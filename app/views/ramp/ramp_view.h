@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringList>
 
-class QGridLayout;
 class QLabel;
 class QScrollArea;
 
@@ -24,7 +23,9 @@ namespace qel {
 class DataTable;
 class FormDialog;
 class MetricCard;
+class MetricCardRow;
 class ScreenHeader;
+class ScrollingPage;
 template <typename T> class RecordTableModel;
 
 class RampView : public EngineView {
@@ -69,28 +70,20 @@ public:
     // The colour of a status badge: in progress blue, completed green, pending amber, else slate.
     static QColor statusBadgeColor(const QString& status);
 
-    QScrollArea* scrollArea() const { return _scroll; }
+    QScrollArea* scrollArea() const;
     ScreenHeader* header() const { return _header; }
-    QList<MetricCard*> counters() const { return _counters; }
-    QWidget* counterRow() const { return _counterRow; }
+    QList<MetricCard*> counters() const;
+    QWidget* counterRow() const;
     DataTable* taskTable() const { return _table; }
     RecordTableModel<RampServiceTask>* taskModel() const { return _model; }
     QLabel* activeCount() const { return _activeCount; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QWidget* _buildCounterRow();
     QWidget* _buildTaskCard();
-    void _updateCounterColumns();
 
-    QScrollArea* _scroll = nullptr;
+    ScrollingPage* _scroll = nullptr;
     ScreenHeader* _header = nullptr;
-    QWidget* _counterRow = nullptr;
-    QGridLayout* _counterGrid = nullptr;
-    int _counterColumns = 0;
-    QList<MetricCard*> _counters;
+    MetricCardRow* _counterRow = nullptr;
     QLabel* _activeCount = nullptr;
     DataTable* _table = nullptr;
     RecordTableModel<RampServiceTask>* _model = nullptr;

@@ -15,6 +15,8 @@
 #include "widgets/note_box.h"
 #include "widgets/reading_direction.h"
 #include "widgets/rounded_panel.h"
+#include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
 #include "widgets/section_card.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/text.h"
@@ -29,7 +31,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,31 +82,16 @@ void showValue(QComboBox* box, const QString& value) {
 
 SettingsView::SettingsView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("settingsView"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("settingsScroll"));
-    scroll->setProperty("page", true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(24);
-    column->addWidget(_buildHeader());
-    column->addWidget(_buildAirportCard());
-    column->addWidget(_buildBackendCard());
-    column->addWidget(_buildLanguageCard());
-    column->addWidget(_buildStartupCard());
-    _personnel = new PersonnelCard(engine, page);
+    auto* page = ScrollingPage::fill(this);
+    page->setObjectName(QStringLiteral("settingsScroll"));
+    page->addSection(_buildHeader());
+    page->addSection(_buildAirportCard());
+    page->addSection(_buildBackendCard());
+    page->addSection(_buildLanguageCard());
+    page->addSection(_buildStartupCard());
+    _personnel = new PersonnelCard(engine);
     connect(_personnel, &PersonnelCard::addUserRequested, this, [this] { _showAddUserDialog(); });
-    column->addWidget(_personnel);
-    column->addStretch(1);
-    scroll->setWidget(page);
+    page->addSection(_personnel);
 
     refresh();
 }
@@ -114,27 +100,16 @@ QString SettingsView::t(const QString& key) const {
     return AppLocalizations::t(key, engine().languageCode);
 }
 
+QLabel* SettingsView::titleLabel() const {
+    return _header->titleLabel();
+}
+
 // ---- Building ----------------------------------------------------------------------------
 
 QWidget* SettingsView::_buildHeader() {
-    auto* header = new QWidget;
-    auto* titles = new QVBoxLayout(header);
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(4);
-    _title = makeLabel(QString(), TextRole::Title, header);
-    _title->setObjectName(QStringLiteral("screenTitle"));
-    _title->setWordWrap(true);
-    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    alignToReadingDirection(_title);
-    titles->addWidget(_title);
-    QLabel* subtitle =
-        makeLabel(QStringLiteral("Cloud Operational Gateway, Airport Hub & System Preferences"),
-                  TextRole::Subtitle, header);
-    subtitle->setWordWrap(true);
-    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    alignToReadingDirection(subtitle);
-    titles->addWidget(subtitle);
-    return header;
+    _header = new ScreenHeader;
+    _header->setSubtitle(QStringLiteral("Cloud Operational Gateway, Airport Hub & System Preferences"));
+    return _header;
 }
 
 QWidget* SettingsView::_buildAirportCard() {
@@ -316,7 +291,7 @@ void SettingsView::refresh() {
     const QelEngine& e = engine();
     if (!_textsLanguage || *_textsLanguage != e.languageCode) {
         _textsLanguage = e.languageCode;
-        _title->setText(t(QStringLiteral("nav_settings")));
+        _header->setTitle(t(QStringLiteral("nav_settings")));
         _airportCard->setTitle(t(QStringLiteral("airport_dataid")));
     }
     _refreshAirport();

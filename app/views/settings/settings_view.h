@@ -30,6 +30,7 @@ class ElidedLabel;
 class InfoItem;
 class NoteBox;
 class PersonnelCard;
+class ScreenHeader;
 class SectionCard;
 class SwitchRow;
 
@@ -54,7 +55,7 @@ public:
     AddUserDialog* addUserDialog() const { return _addUserDialog; }
 
     // Parts, for tests and screenshots.
-    QLabel* titleLabel() const { return _title; }
+    QLabel* titleLabel() const;
     SectionCard* airportCard() const { return _airportCard; }
     QToolButton* copyButton() const { return _copyButton; }
     ElidedLabel* hubLine() const { return _hubLine; }
@@ -86,7 +87,7 @@ private:
     std::optional<QString> _textsLanguage;
     int _infoColumns = 0;
 
-    QLabel* _title = nullptr;
+    ScreenHeader* _header = nullptr;
     SectionCard* _airportCard = nullptr;
     QToolButton* _copyButton = nullptr;
     ElidedLabel* _hubLine = nullptr;
