@@ -1,11 +1,11 @@
 #include "widgets/data_table.h"
 
 #include "widgets/table_delegate.h"
+#include "widgets/table_header.h"
 #include "widgets/text.h"
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -13,59 +13,9 @@
 
 namespace qel {
 
-namespace {
-
-// Header labels are drawn at the absolute side their alignment names, while the delegate
-// mirrors cell alignment in a right-to-left layout; mirror the labels too so headings stay
-// over their cells.
-class TableHeader : public QHeaderView {
-public:
-    explicit TableHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-protected:
-    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
-        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-        option->textAlignment = QStyle::visualAlignment(layoutDirection(), option->textAlignment);
-    }
-
-    // The style sheet's heading colour overrides a model's colour when the style draws the
-    // label, so a heading with a colour of its own (ForegroundRole) is written here instead.
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        const QVariant foreground =
-            model() ? model()->headerData(logicalIndex, orientation(), Qt::ForegroundRole) : QVariant();
-        const QColor color = foreground.value<QColor>();
-        if (!rect.isValid() || !color.isValid()) {
-            QHeaderView::paintSection(painter, rect, logicalIndex);
-            return;
-        }
-        QStyleOptionHeader option;
-        initStyleOption(&option);
-        initStyleOptionForIndex(&option, logicalIndex);
-        option.rect = rect;
-        const QString text = option.text;
-        option.text.clear();
-        style()->drawControl(QStyle::CE_Header, &option, painter, this);
-
-        painter->save();
-        // The style sheet style leaves the painter clipped to nothing after drawing a section.
-        painter->setClipRect(rect, Qt::ReplaceClip);
-        // As the theme's heading: 13 px bold, 12 px in from the sides.
-        painter->setFont(pixelFont(font(), 13, true));
-        painter->setPen(color);
-        const QRect area = rect.adjusted(kHeadingPadding, 0, -kHeadingPadding, 0);
-        painter->drawText(area, static_cast<int>(option.textAlignment) | Qt::TextSingleLine,
-                          painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
-        painter->restore();
-    }
-
-private:
-    static constexpr int kHeadingPadding = 12;
-};
-
-} // namespace
-
-DataTable::DataTable(QWidget* parent) : QTableView(parent), _delegate(new TableDelegate(this)) {
-    setHorizontalHeader(new TableHeader(this));
+DataTable::DataTable(QWidget* parent)
+    : QTableView(parent), _delegate(new TableDelegate(this)), _header(new TableHeader(this)) {
+    setHorizontalHeader(_header);
     setItemDelegate(_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,6 +39,15 @@ DataTable::DataTable(QWidget* parent) : QTableView(parent), _delegate(new TableD
     // A table as tall as its rows makes room for the horizontal scroll bar when, and only
     // when, it appears (after a resize or a wider column), so it never covers the last row.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateHeight(); });
+    // A heading row that gains or loses its second line moves the rows.
+    connect(_header, &TableHeader::lineCountChanged, this, [this] {
+        updateGeometries();
+        updateHeight();
+    });
+    connect(_header, &QHeaderView::sectionResized, this, [this] {
+        if (!_fitting)
+            _header->updateLineCount(); // the user dragged a section's edge
+    });
 }
 
 void DataTable::setModel(QAbstractItemModel* model) {
@@ -173,20 +132,41 @@ void DataTable::fitColumns() {
     initViewItemOption(&option);
     _naturalWidths = QList<int>(columns, 0);
     _floorWidths = QList<int>(columns, 0);
+    _cutHeadingFloorWidths = QList<int>(columns, 0);
+    _boundWidths = QList<int>(columns, 0);
+    _keptWhole = QList<bool>(columns, false);
     for (int c = 0; c < columns; ++c) {
-        const int floor = qMax(horizontalHeader()->sectionSizeHint(c),
-                               m->headerData(c, Qt::Horizontal, TableModel::MinimumWidthRole).toInt());
-        _floorWidths[c] = floor;
+        _keptWhole[c] = m->headerData(c, Qt::Horizontal, TableModel::KeepWholeRole).toBool();
+        const int minimum = m->headerData(c, Qt::Horizontal, TableModel::MinimumWidthRole).toInt();
+        const int oneLine = _header->sectionSizeHint(c);
+        const int floor = qMax(oneLine, minimum);
         const int bound = qMax(floor, fittedWidthBound(c));
-        int width = floor;
-        for (int r = 0; r < sampled && width < bound; ++r)
-            width = qMax(width, measureCell(option, r, c));
-        _naturalWidths[c] = qMin(width, bound);
+        _boundWidths[c] = bound;
+        int cells = 0;
+        for (int r = 0; r < sampled && cells < bound; ++r)
+            cells = qMax(cells, measureCell(option, r, c));
+        _naturalWidths[c] = qMax(floor, qMin(cells, bound));
+        const int wrapped = _header->wrappedSectionWidth(c, oneLine);
+        _floorWidths[c] = qMax(minimum, wrapped);
+        _cutHeadingFloorWidths[c] = qMax(minimum, qMin(wrapped, kSqueezedColumnWidth));
+        raiseFloors(c, qMin(cells, bound));
     }
     applyWidths();
 }
 
+void DataTable::raiseFloors(int column, int cellWidth) {
+    const int kept = _keptWhole[column] ? cellWidth : qMin(cellWidth, kSqueezedColumnWidth);
+    _floorWidths[column] = qMax(_floorWidths[column], kept);
+    _cutHeadingFloorWidths[column] = qMax(_cutHeadingFloorWidths[column], kept);
+}
+
+bool DataTable::isHeadingCut(int column) const {
+    return _header->isHeadingCut(column);
+}
+
 int DataTable::fittedWidthBound(int column) const {
+    if (_keptWhole[column])
+        return kMaxWholeColumnWidth;
     const int declared = model()->headerData(column, Qt::Horizontal, TableModel::MaximumWidthRole).toInt();
     const int bound = declared > 0 ? declared : kMaxFittedColumnWidth;
     return qMax(bound, model()->headerData(column, Qt::Horizontal, TableModel::MinimumWidthRole).toInt());
@@ -212,9 +192,10 @@ void DataTable::cellsChanged(const QModelIndex& topLeft, const QModelIndex& bott
     bool widened = false;
     for (int c = topLeft.column(); c <= bottomRight.column() && c < _naturalWidths.size(); ++c) {
         for (int r = first; r <= last; ++r) {
-            const int width = qMin(measureCell(option, r, c), qMax(_naturalWidths[c], fittedWidthBound(c)));
+            const int width = qMin(measureCell(option, r, c), _boundWidths[c]);
             if (width > _naturalWidths[c]) {
                 _naturalWidths[c] = width;
+                raiseFloors(c, width);
                 widened = true;
             }
         }
@@ -231,15 +212,10 @@ void DataTable::widthChanged() {
         fitColumns();
 }
 
-// Shares the width beyond the natural widths out over the columns, up to the viewport or the
-// minimum content width.
-// Brings the widest columns down to one common width, never below their floor, until the
-// columns fit `target` (or every wide column is at its floor; the table then scrolls). Their
-// texts are cut and shown whole in tool tips, while the narrow columns stay whole in view.
-void DataTable::squeezeWidest(QList<int>& widths, int target) const {
-    QList<int> floors(widths.size());
-    for (qsizetype c = 0; c < widths.size(); ++c)
-        floors[c] = qMin(widths[c], qMax(_floorWidths[c], kSqueezedColumnWidth));
+// Brings the widest columns down to one common width, never below `floors`, until the columns
+// fit `target` (or every wide column is at its floor; the table then scrolls). Their texts are
+// cut and shown whole in tool tips, while the narrow columns stay whole in view.
+void DataTable::squeezeWidest(QList<int>& widths, const QList<int>& floors, int target) {
     auto total = [&](int ceiling) {
         int sum = 0;
         for (qsizetype c = 0; c < widths.size(); ++c)
@@ -260,14 +236,31 @@ void DataTable::squeezeWidest(QList<int>& widths, int target) const {
         widths[c] = qMax(floors[c], qMin(widths[c], low));
 }
 
+// Lays the columns out over the view, in this order of preference:
+// 1. at their fitted widths, the view's extra width shared out;
+// 2. the widest narrowed to one common width, not below their floors: cells cut down to
+//    kSqueezedColumnWidth (identifiers and buttons never), headings whole on up to two lines;
+// 3. the same, headings cut too down to kSqueezedColumnWidth (whole in their tool tips): a
+//    cut heading costs less than a column out of sight;
+// 4. scrolling sideways with the floors of 2, over the minimum content width at least, so
+//    that a table which must scroll anyway cuts no more than it has to.
 void DataTable::applyWidths() {
     _fitting = true;
     QList<int> widths = _naturalWidths;
     const int columns = static_cast<int>(widths.size());
     const int natural = std::accumulate(widths.cbegin(), widths.cend(), 0);
-    const int target = qMax(viewport()->width(), _minimumContentWidth);
-    if (natural > target && _floorWidths.size() == columns)
-        squeezeWidest(widths, target);
+    const int view = viewport()->width();
+    int target = view;
+    if (natural > view && _floorWidths.size() == columns) {
+        const auto sum = [](const QList<int>& list) {
+            return std::accumulate(list.cbegin(), list.cend(), 0);
+        };
+        const bool cutHeadings = sum(_floorWidths) > view && sum(_cutHeadingFloorWidths) <= view;
+        if (sum(_floorWidths) > view && !cutHeadings)
+            target = qMax(view, _minimumContentWidth);
+        if (natural > target)
+            squeezeWidest(widths, cutHeadings ? _cutHeadingFloorWidths : _floorWidths, target);
+    }
     if (natural > 0 && natural < target && columns > 0) {
         int extra = target - natural;
         const int share = extra / columns;
@@ -277,8 +270,9 @@ void DataTable::applyWidths() {
         widths[columns - 1] += extra;
     }
     for (int c = 0; c < columns; ++c)
-        horizontalHeader()->resizeSection(c, widths[c]);
+        _header->resizeSection(c, widths[c]);
     _fitting = false;
+    _header->updateLineCount();
     // The horizontal scroll bar may have come or gone with the new widths.
     if (_growToContents)
         updateHeight();

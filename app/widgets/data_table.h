@@ -10,6 +10,7 @@
 namespace qel {
 
 class TableDelegate;
+class TableHeader;
 
 class DataTable : public QTableView {
     Q_OBJECT
@@ -21,18 +22,24 @@ public:
     // narrower than its heading or minWidth): one long name must not push the other columns
     // out of view. Cut cells show their whole text in a tool tip.
     static constexpr int kMaxFittedColumnWidth = 300;
-    // When the columns are wider together than the view (or the minimum content width), the
-    // widest are narrowed first, to one common width but not below this (nor below their
-    // heading or minWidth), before the table scrolls sideways.
+    // When the columns are wider together than the view, the widest are narrowed first, to one
+    // common width, their cells not below this (nor their heading, which wraps onto a second
+    // line, or minWidth; a heading is cut only when that spares a sideways scroll), before the
+    // table scrolls sideways (see applyWidths). The cells of identifier columns
+    // (ColumnSpec::identifier) and of columns with buttons are never cut.
     static constexpr int kSqueezedColumnWidth = 120;
+    // Identifier columns and columns with buttons are fitted to their whole contents up to
+    // this: wider than any real code, so that only a corrupt one is cut.
+    static constexpr int kMaxWholeColumnWidth = 600;
 
     explicit DataTable(QWidget* parent = nullptr);
 
     void setModel(QAbstractItemModel* model) override;
     TableDelegate* tableDelegate() const { return _delegate; }
 
-    // The columns together are at least this wide (extra width is shared out); the table
-    // scrolls horizontally when the view is narrower.
+    // The width the columns are laid out over, at least, once the table has to scroll
+    // sideways (the view is narrower than the columns even narrowed to their floors). While
+    // they can all be seen narrowed, they fill the view and the table does not scroll.
     void setMinimumContentWidth(int width);
     int minimumContentWidth() const { return _minimumContentWidth; }
 
@@ -47,6 +54,8 @@ public:
     // The width column `column` was fitted to, before the view's extra width is shared out
     // (0 before the first fit).
     int fittedWidth(int column) const { return _naturalWidths.value(column); }
+    // Whether column `column`'s heading is cut (it then shows whole in a tool tip).
+    bool isHeadingCut(int column) const;
 
 signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
@@ -60,19 +69,32 @@ private:
     void rowsChanged(const QModelIndex& parent, int first, int last);
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     int measureCell(const QStyleOptionViewItem& option, int row, int column) const;
-    // The widest a fitted column may be (its heading and minimum width always fit).
+    // The widest a fitted column may be (its heading and minimum width always fit); after
+    // _keptWhole is set.
     int fittedWidthBound(int column) const;
     void applyWidths();
-    void squeezeWidest(QList<int>& widths, int target) const;
+    // Raises the floors of `column` for a cell `cellWidth` wide.
+    void raiseFloors(int column, int cellWidth);
+    static void squeezeWidest(QList<int>& widths, const QList<int>& floors, int target);
     void widthChanged();
     void updateHeight();
 
     TableDelegate* _delegate;
+    TableHeader* _header;
     // Per column, the widest of the heading, the minimum width and the sampled cells at the
     // last fit; changed cells can only widen it until the next full fit.
     QList<int> _naturalWidths;
-    // Per column, its heading's width or its minimum width, whichever is larger.
+    // Per column, the narrowest it is squeezed to: the widest of its minimum width, its
+    // heading on two lines and its sampled cells (those only up to kSqueezedColumnWidth,
+    // unless the column is kept whole).
     QList<int> _floorWidths;
+    // The same when headings may be cut too: the heading counts only up to
+    // kSqueezedColumnWidth.
+    QList<int> _cutHeadingFloorWidths;
+    // Per column, as at the last fit: the widest it is fitted to, and whether its cells are
+    // kept whole (an identifier or buttons).
+    QList<int> _boundWidths;
+    QList<bool> _keptWhole;
     int _minimumContentWidth = 0;
     bool _growToContents = false;
     int _maximumGrowHeight = QWIDGETSIZE_MAX;

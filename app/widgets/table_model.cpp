@@ -62,6 +62,8 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     }
     case MaximumWidthRole:
         return _columns[section].maxWidth;
+    case KeepWholeRole:
+        return _columns[section].keepWhole;
     default:
         return {};
     }
@@ -92,6 +94,10 @@ int TableModel::minimumWidth(int column) const {
 
 int TableModel::maximumWidth(int column) const {
     return column >= 0 && column < _columns.size() ? _columns[column].maxWidth : 0;
+}
+
+bool TableModel::keepsWhole(int column) const {
+    return column >= 0 && column < _columns.size() && _columns[column].keepWhole;
 }
 
 void TableModel::markAllRowsChanged() {

@@ -106,6 +106,10 @@ template <typename T> struct ColumnSpec {
     // longer texts are cut with an ellipsis and shown whole in the cell's tool tip. Width
     // shared out beyond the fitted widths may still make it wider.
     int maxWidth = 0;
+    // An identifier users read or type (a tag, a flight or invoice number, a username): the
+    // column is fitted to its whole texts (no maxWidth bound) and never narrowed to make room
+    // for others; a table too narrow for it scrolls sideways instead of cutting it.
+    bool identifier = false;
 };
 
 // The type-free part of the model: headings, roles and action dispatch.
@@ -119,7 +123,8 @@ public:
         IconRole,                    // QString
         ActionsRole,                 // QList<CellAction>
         MinimumWidthRole,            // int, header data
-        MaximumWidthRole             // int, header data (0: the table's default bound)
+        MaximumWidthRole,            // int, header data (0: the table's default bound)
+        KeepWholeRole                // bool, header data: identifier or button column, never narrowed
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -139,6 +144,9 @@ public:
     QColor headingColor(int column) const;
     int minimumWidth(int column) const;
     int maximumWidth(int column) const;
+    // Whether the column is fitted to its whole contents and never narrowed: an identifier
+    // column, or one with buttons (a button cannot be cut).
+    bool keepsWhole(int column) const;
 
 protected:
     struct ColumnInfo {
@@ -147,6 +155,7 @@ protected:
         Qt::Alignment alignment;
         QColor headingColor;
         int maxWidth = 0;
+        bool keepWhole = false;
     };
     // Replaces the column descriptions; call inside a model reset.
     void setColumnInfo(QList<ColumnInfo> columns) { _columns = std::move(columns); }
@@ -169,7 +178,8 @@ public:
         _specs = std::move(columns);
         QList<ColumnInfo> info;
         for (const ColumnSpec<T>& spec : _specs)
-            info.append({spec.heading, spec.minWidth, spec.alignment, spec.headingColor, spec.maxWidth});
+            info.append({spec.heading, spec.minWidth, spec.alignment, spec.headingColor, spec.maxWidth,
+                         spec.identifier || static_cast<bool>(spec.actions)});
         setColumnInfo(std::move(info));
         endResetModel();
     }

@@ -396,8 +396,9 @@ void TestAodbView::changedCellWidensItsColumn() {
     QVERIFY(table->columnWidth(AodbView::StatusColumn) >= needed);
 }
 
-// One long airline name and aircraft type: their columns give way (cut, whole in the tool
-// tip) and the table stays at its minimum width, every other column whole.
+// One long airline name and aircraft type in a view narrower than the table's minimum width:
+// their columns give way (cut, whole in the tool tip) so that every column is in view without
+// scrolling, every other column whole.
 void TestAodbView::longNamesAreCutNotWidened() {
     QList<FlightRecord> flights = testFlights();
     const QString airline =
@@ -414,7 +415,9 @@ void TestAodbView::longNamesAreCutNotWidened() {
             sum += table->columnWidth(c);
         return sum;
     };
-    QTRY_COMPARE(total(), qMax(table->viewport()->width(), AodbView::kMinimumTableWidth));
+    QVERIFY(table->viewport()->width() < AodbView::kMinimumTableWidth);
+    QTRY_COMPARE(total(), table->viewport()->width());
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     const int row = screen.rowOf(20);
     const QModelIndex airlineCell = screen.view->model()->index(row, AodbView::AirlineColumn);
     QVERIFY(table->tableDelegate()->isCellCut(table, airlineCell));

@@ -8,6 +8,7 @@
 #include "widgets/data_table.h"
 #include "widgets/tab_widget.h"
 #include "widgets/table_delegate.h"
+#include "widgets/table_header.h"
 #include "widgets/table_model.h"
 #include "widgets/tile_grid_layout.h"
 #include "widgets/wrap_label.h"
@@ -16,10 +17,12 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -72,7 +75,10 @@ private slots:
 
     void tableColumnsAreBounded_data();
     void tableColumnsAreBounded();
+    void tableSqueezesWidestColumnsBeforeScrolling_data();
     void tableSqueezesWidestColumnsBeforeScrolling();
+    void tableWrapsHeadingsBeforeCuttingThem();
+    void tableKeepsIdentifiersAndButtonsWhole();
 
     void tabsShareANarrowBar();
     void tileGridScrollsOnlyWhenTilesDoNotFit_data();
@@ -219,9 +225,17 @@ void TestKitFitting::tableColumnsAreBounded() {
     }
 }
 
-// The columns fit the view as long as the wide ones can give way; only then does the table
-// scroll sideways.
+void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling_data() {
+    QTest::addColumn<int>("minimumContentWidth");
+    QTest::newRow("no minimum width") << 0;
+    QTest::newRow("a minimum width wider than the view") << 600;
+}
+
+// The columns fit the view as long as the wide ones can give way, whatever the table's
+// minimum content width; only then does the table scroll sideways, over its minimum content
+// width when it has one (the wide column gets its width back), else over the floors.
 void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling() {
+    QFETCH(int, minimumContentWidth);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -229,6 +243,7 @@ void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling() {
     layout->addWidget(table);
     auto* model = rowModel(table);
     table->setModel(model);
+    table->setMinimumContentWidth(minimumContentWidth);
     model->setRecords(
         {{QStringLiteral("XQ 4417"), QString(60, QLatin1Char('W')), QStringLiteral("BOARDING")}});
     window.resize(420, 300);
@@ -249,7 +264,116 @@ void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling() {
     // Narrower than the columns' floors together: now it scrolls.
     window.resize(200, 300);
     QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
-    QVERIFY(table->columnWidth(1) >= DataTable::kSqueezedColumnWidth);
+    if (minimumContentWidth > 0) {
+        QTRY_COMPARE(total(), minimumContentWidth);
+        QVERIFY(table->columnWidth(1) > DataTable::kSqueezedColumnWidth);
+    } else {
+        QCOMPARE(table->columnWidth(1), DataTable::kSqueezedColumnWidth);
+    }
+}
+
+// A heading wider than its squeezed column first wraps onto a second line (the heading row
+// grows by a line), is cut (whole in its tool tip) only when that brings every column into
+// view, and is whole again, on two lines, once the table has to scroll anyway.
+void TestKitFitting::tableWrapsHeadingsBeforeCuttingThem() {
+    const QString heading = QStringLiteral("Operating Airline Company of Record");
+    QList<ColumnSpec<Row>> columns{
+        {.heading = QStringLiteral("Flight"),
+         .text = [](const Row& r) { return r.name; },
+         .identifier = true},
+        {.heading = heading, .text = [](const Row& r) { return r.airline; }},
+        {.heading = QStringLiteral("Status"), .text = [](const Row& r) { return r.status; }, .badge = true},
+    };
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new DataTable(&window);
+    layout->addWidget(table);
+    auto* model = new RecordTableModel<Row>(columns, table);
+    table->setModel(model);
+    model->setRecords(
+        {{QStringLiteral("XQ 4417"), QString(60, QLatin1Char('W')), QStringLiteral("BOARDING")}});
+    auto* header = qobject_cast<TableHeader*>(table->horizontalHeader());
+    QVERIFY(header);
+    const int oneLine = header->sectionSizeHint(1);
+    const int twoLines = header->wrappedSectionWidth(1, oneLine);
+    QVERIFY(twoLines > DataTable::kSqueezedColumnWidth + 20);
+    QVERIFY(twoLines < oneLine - 40);
+    const int others = table->fittedWidth(0) + table->fittedWidth(2);
+    window.resize(others + 1000, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!header->hasTwoLines());
+    const int oneLineHeight = header->height();
+
+    // Room for the heading on two lines.
+    window.resize(others + twoLines + 10, 300);
+    QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QTRY_VERIFY(header->isHeadingWrapped(1));
+    QVERIFY(!table->isHeadingCut(1));
+    QVERIFY(header->hasTwoLines());
+    QTRY_VERIFY(header->height() > oneLineHeight);
+    QCOMPARE(table->viewport()->geometry().top(), header->geometry().bottom() + 1);
+
+    // Room for the column's squeezed width only: the heading is cut, every column in view.
+    window.resize(others + DataTable::kSqueezedColumnWidth + 10, 300);
+    QTRY_VERIFY(table->isHeadingCut(1));
+    QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!table->isHeadingCut(0));
+    QHelpEvent help(QEvent::ToolTip, QPoint(header->sectionViewportPosition(1) + 10, 10),
+                    header->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(header->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), heading);
+
+    // Narrower still: it scrolls, its heading whole on two lines.
+    window.resize(others + 40, 300);
+    QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(!table->isHeadingCut(1));
+    QCOMPARE(table->columnWidth(1), twoLines);
+}
+
+// An identifier is fitted to its whole text, past the table's bound, and neither it nor a
+// column of buttons is narrowed to make room: the free text gives way, then the table
+// scrolls sideways.
+void TestKitFitting::tableKeepsIdentifiersAndButtonsWhole() {
+    struct Booking {
+        QString code;
+        QString name;
+    };
+    const QString longCode = QStringLiteral("PNR-") + QString(40, QLatin1Char('7'));
+    QList<ColumnSpec<Booking>> columns{
+        {.heading = QStringLiteral("Code"),
+         .text = [](const Booking& b) { return b.code; },
+         .monospace = true,
+         .identifier = true},
+        {.heading = QStringLiteral("Name"), .text = [](const Booking& b) { return b.name; }},
+        {.heading = QStringLiteral("Action"),
+         .actions =
+             [](const Booking&) {
+                 return QList<CellAction>{
+                     {.id = QStringLiteral("load"), .text = QStringLiteral("Ramp Load Now")}};
+             }},
+    };
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new DataTable(&window);
+    layout->addWidget(table);
+    auto* model = new RecordTableModel<Booking>(columns, table);
+    table->setModel(model);
+    model->setRecords({{longCode, QString(60, QLatin1Char('W'))}});
+    window.resize(500, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(table->fittedWidth(0) > DataTable::kMaxFittedColumnWidth);
+    QCOMPARE(table->columnWidth(0), table->fittedWidth(0));
+    QVERIFY(!table->tableDelegate()->isCellCut(table, model->index(0, 0)));
+    QCOMPARE(table->columnWidth(2), table->fittedWidth(2));
+    // The free text was narrowed as far as it goes before the table scrolled.
+    QCOMPARE(table->columnWidth(1), DataTable::kSqueezedColumnWidth);
+    QVERIFY(table->tableDelegate()->isCellCut(table, model->index(0, 1)));
 }
 
 // Four tabs in a bar too narrow for their labels: every tab stays in view, without scroll

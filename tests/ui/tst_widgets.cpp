@@ -562,9 +562,9 @@ void TestWidgets::grownTableMakesRoomForItsScrollBar() {
     const int rowsHeight = view->horizontalHeader()->height() + 3 * TableDelegate::kRowHeight;
     QTRY_COMPARE(view->height(), rowsHeight + 2 * view->frameWidth());
 
-    // Narrower than its columns: it scrolls sideways, and grows by the scroll bar so that
-    // the last row stays in view.
-    view->resize(500, view->height());
+    // Narrower than its columns can be squeezed: it scrolls sideways, and grows by the scroll
+    // bar so that the last row stays in view.
+    view->resize(250, view->height());
     QTRY_VERIFY(view->horizontalScrollBar()->isVisible());
     QTRY_COMPARE(view->viewport()->height(), rowsHeight - view->horizontalHeader()->height());
     QVERIFY(view->visualRect(table.model->index(2, 0)).bottom() < view->viewport()->height());

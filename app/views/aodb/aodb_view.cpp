@@ -12,6 +12,7 @@
 #include "widgets/material_icon.h"
 #include "widgets/reading_direction.h"
 #include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
 #include "widgets/segmented_selector.h"
 #include "widgets/text.h"
 
@@ -53,7 +54,8 @@ QList<ColumnSpec<FlightRecord>> flightColumns(const std::function<void(qint64, c
                  return isDeparture(f) ? QStringLiteral("flight_takeoff") : QStringLiteral("flight_land");
              },
          .iconColor = [](const FlightRecord&) { return QColor::fromRgba(AppTheme::kPrimary); },
-         .bold = true},
+         .bold = true,
+         .identifier = true},
         {.text = [](const FlightRecord& f) { return f.airlineName; }},
         {.text =
              [](const FlightRecord& f) {
@@ -107,8 +109,9 @@ AodbView::AodbView(QelEngine& engine, QWidget* parent)
     : EngineView(engine, parent), _typeFilter(QString::fromLatin1(kFlightTypeAll)) {
     setObjectName(QStringLiteral("aodbView"));
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(24, 24, 24, 24);
-    page->setSpacing(20);
+    page->setContentsMargins(ScrollingPage::kMargin, ScrollingPage::kMargin, ScrollingPage::kMargin,
+                             ScrollingPage::kMargin);
+    page->setSpacing(ScrollingPage::kSpacing);
 
     // Header: title and airport on the start side, the scheduling button on the end side
     // (under them when both do not fit). The airport's name comes from the backend: the

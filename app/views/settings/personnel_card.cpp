@@ -52,7 +52,8 @@ QList<ColumnSpec<RosterRow>> rosterColumns(const std::function<void(const UserPr
              }},
         {.heading = QStringLiteral("Username"),
          .text = [](const RosterRow& r) { return r.user.username; },
-         .monospace = true},
+         .monospace = true,
+         .identifier = true},
         {.heading = QStringLiteral("Operational Role"),
          .text = [](const RosterRow& r) { return roles::roleDisplayName(r.user.role); },
          .color = [](const RosterRow& r) { return roleColor(r.user.role); },
@@ -82,7 +83,8 @@ QList<ColumnSpec<roles::ScreenDefinition>> matrixColumns() {
     QList<ColumnSpec<roles::ScreenDefinition>> columns{
         {.heading = QStringLiteral("Operational Module"),
          .text = [](const roles::ScreenDefinition& s) { return QString(s.moduleName); },
-         .bold = true},
+         .bold = true,
+         .identifier = true},
     };
     for (const roles::OfferedRole& offered : roles::offeredRoles()) {
         const roles::RoleDefinition* role = roles::findRole(QString(offered.word));

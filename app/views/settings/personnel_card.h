@@ -33,6 +33,8 @@ class PersonnelCard : public SectionCard {
 
 public:
     enum RosterColumn { StaffColumn, UsernameColumn, RoleColumn, ModulesColumn, ActionsColumn };
+    // The permissions matrix: the module, then one column per offered role.
+    static constexpr int kMatrixModuleColumn = 0;
     static inline const QString kSwitchSessionId = QStringLiteral("switchSession");
     // Longer role texts are cut in the role badge (the whole text is its tool tip).
     static constexpr int kBadgeRoleLength = 32;
