@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -186,6 +187,7 @@ private slots:
     void columnWidths_data();
     void columnWidths();
     void longTextsNeverWidenThePage();
+    void cutLatinTextEndsInItsEllipsisRightToLeft();
     void headerArrangement_data();
     void headerArrangement();
     void compactShellIsNotHeldWide();
@@ -531,6 +533,44 @@ void TestFidsView::longTextsNeverWidenThePage() {
     const QString airline = cell(b.model(), 0, FidsBoardModel::AirlineColumn);
     QVERIFY(
         delegate->displayedText(airline, FidsBoardModel::AirlineColumn, 180).endsWith(QStringLiteral("…")));
+}
+
+namespace {
+// The ink of `image` (pixels unlike its top-left corner), cropped to its bounding box.
+QImage inkOf(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return image.copy(box);
+}
+} // namespace
+
+// A Latin name cut on a right-to-left board reads as on a left-to-right one, its "…" at its
+// end: only its place in the cell differs.
+void TestFidsView::cutLatinTextEndsInItsEllipsisRightToLeft() {
+    QList<FlightRecord> flights = testFlights();
+    flights[0].airlineName =
+        QStringLiteral("Compagnie Nationale Transcontinentale de Transport Aérien Régional");
+    Board b(flights);
+    FidsBoardDelegate* delegate = b.view->board()->delegate();
+    const QModelIndex index = b.model()->index(0, FidsBoardModel::AirlineColumn);
+    auto paint = [&](Qt::LayoutDirection direction) {
+        QImage image(240, 48, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.direction = direction;
+        QPainter painter(&image);
+        delegate->paint(&painter, option, index);
+        painter.end();
+        return inkOf(image);
+    };
+    const QImage leftToRight = paint(Qt::LeftToRight);
+    QVERIFY(!leftToRight.isNull());
+    QCOMPARE(paint(Qt::RightToLeft), leftToRight);
 }
 
 void TestFidsView::headerArrangement_data() {

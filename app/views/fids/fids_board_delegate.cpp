@@ -72,7 +72,9 @@ void FidsBoardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // One baseline for the whole row, whatever each cell's font: figures and words line up.
     const int baseline = area.top() + (area.height() - _boldMetrics.height()) / 2 + _boldMetrics.ascent();
     painter->save();
-    painter->setLayoutDirection(option.direction);
+    // Each text in its own direction: a Latin name cut on a right-to-left board keeps its "…"
+    // at its end rather than before its first letter.
+    painter->setLayoutDirection(Qt::LayoutDirectionAuto);
     painter->setFont(cellFont(column));
     painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
     painter->drawText(QPoint(x, baseline), text);
