@@ -1,5 +1,5 @@
-// The "look under real use" tour: every screen in English and Arabic at 1280, 960,
-// 900 and 600 wide, with long and unusual data (a 150-character word, a URL, a long airline
+// The "look under real use" tour: every screen in English and Arabic at 1280, 960, 900,
+// 700 and 600 wide, with long and unusual data (a 150-character word, a URL, a long airline
 // name, an incident without description), the drawer, the sign-in and registration forms
 // and open drop-down lists. Besides the pictures it prints a few facts that a picture shows
 // poorly (the window's width after each screen, whether the sign-in page scrolls, what the
@@ -220,7 +220,7 @@ int runLookTour(const QString& folder, EngineServices services) {
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
         root->engine().switchLanguage(language);
         settle();
-        for (const int width : {1280, 960, 900, 600}) {
+        for (const int width : {1280, 960, 900, 700, 600}) {
             tour.resizeTo(width);
             const QString suffix = QStringLiteral("%1-%2").arg(language).arg(width);
             MainShell* shell = tour.shell();
@@ -249,6 +249,17 @@ int runLookTour(const QString& folder, EngineServices services) {
                         tour.shot(QStringLiteral("rms-tab%1-%2").arg(tab).arg(suffix));
                         tour.fact(
                             QStringLiteral("RMS tab %1 %2: %3").arg(tab).arg(suffix, scrollState(scroll)));
+                    }
+                }
+                if (index == 9) {
+                    auto* scroll =
+                        shell->currentScreen()->findChild<QScrollArea*>(QStringLiteral("settingsScroll"));
+                    for (const char* table : {"rosterTable", "permissionsMatrix"}) {
+                        auto* widget = shell->currentScreen()->findChild<QWidget*>(QLatin1String(table));
+                        if (scroll && widget) {
+                            scroll->ensureWidgetVisible(widget, 0, 120);
+                            tour.shot(QStringLiteral("settings-%1-%2").arg(QLatin1String(table), suffix));
+                        }
                     }
                 }
                 tour.fact(QStringLiteral("window after %1 at %2: %3 wide (minimum size hint %4, was %5)")
