@@ -5,11 +5,10 @@
 #include "theme/app_theme.h"
 #include "views/rms/rms_tiles.h"
 #include "widgets/material_icon.h"
-#include "widgets/reading_direction.h"
+#include "widgets/screen_header.h"
+#include "widgets/scrolling_page.h"
 #include "widgets/tab_widget.h"
-#include "widgets/text.h"
 #include "widgets/tile_grid_layout.h"
-#include "widgets/wrap_label.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -37,20 +36,19 @@ constexpr TabSpec kTabs[] = {
 
 RmsView::RmsView(QelEngine& engine, QWidget* parent) : EngineView(engine, parent) {
     setObjectName(QStringLiteral("rmsView"));
+    // The tab pages scroll themselves, so the screen is not a ScrollingPage; it keeps its
+    // margins and spacing (the grids end in a bottom margin of their own).
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 0);
-    column->setSpacing(6);
+    column->setContentsMargins(ScrollingPage::kMargin, ScrollingPage::kMargin, ScrollingPage::kMargin, 0);
+    column->setSpacing(ScrollingPage::kSpacing);
 
-    _title = makeLabel(QString(), TextRole::Title, this);
+    // The airport's name comes from the backend: the header's texts wrap, whatever their length.
+    auto* header = new ScreenHeader(this);
+    _title = header->titleLabel();
     _title->setObjectName(QStringLiteral("rmsTitle"));
-    alignToReadingDirection(_title);
-    column->addWidget(_title);
-    // The airport's name comes from the backend: it wraps, whatever its length.
-    _subtitle = new WrapLabel(QString(), this);
-    setTextRole(_subtitle, TextRole::Subtitle);
+    _subtitle = header->subtitleLabel();
     _subtitle->setObjectName(QStringLiteral("rmsSubtitle"));
-    column->addWidget(_subtitle);
-    column->addSpacing(12);
+    column->addWidget(header);
 
     _tabController = new TabWidget(this);
     _tabController->setObjectName(QStringLiteral("rmsTabs"));
