@@ -15,7 +15,9 @@ CircularSpinner::CircularSpinner(int diameter, QColor color, QWidget* parent)
     });
 }
 
-QSize CircularSpinner::sizeHint() const { return {_diameter, _diameter}; }
+QSize CircularSpinner::sizeHint() const {
+    return {_diameter, _diameter};
+}
 
 void CircularSpinner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -29,8 +31,12 @@ void CircularSpinner::paintEvent(QPaintEvent*) {
     painter.drawArc(arc, -_angle * 16, 270 * 16);
 }
 
-void CircularSpinner::showEvent(QShowEvent*) { _timer->start(); }
+void CircularSpinner::showEvent(QShowEvent*) {
+    _timer->start();
+}
 
-void CircularSpinner::hideEvent(QHideEvent*) { _timer->stop(); }
+void CircularSpinner::hideEvent(QHideEvent*) {
+    _timer->stop();
+}
 
 } // namespace qel

@@ -22,7 +22,9 @@ QLabel* makeLabel(const QString& text, TextRole role, QWidget* parent = nullptr)
 void setTextRole(QLabel* label, TextRole role);
 
 // A colour from a 0xAARRGGBB value.
-inline QColor rgba(QRgb value) { return QColor::fromRgba(value); }
+inline QColor rgba(QRgb value) {
+    return QColor::fromRgba(value);
+}
 
 // `base` at `pixelSize` pixels, bold or not.
 QFont pixelFont(const QFont& base, int pixelSize, bool bold);

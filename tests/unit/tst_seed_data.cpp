@@ -86,9 +86,10 @@ void TestSeedData::recordsAsTabled() {
     QCOMPARE(e.flights[4].scheduledTime.secsTo(e.flights[0].scheduledTime), 2400);
 
     const FlightRecord& ek001 = e.flights[0];
-    QCOMPARE(ek001, (FlightRecord{1, "EK 001", "Emirates", "DEPARTURE", "DXB", "Dubai", "LHR", "London Heathrow",
-                                  kT0.addSecs(1500), "A380-800", "A6-EVS", QStringLiteral("A1"),
-                                  QStringLiteral("A-01"), std::nullopt, 489, 452, "BOARDING"}));
+    QCOMPARE(ek001,
+             (FlightRecord{1, "EK 001", "Emirates", "DEPARTURE", "DXB", "Dubai", "LHR", "London Heathrow",
+                           kT0.addSecs(1500), "A380-800", "A6-EVS", QStringLiteral("A1"),
+                           QStringLiteral("A-01"), std::nullopt, 489, 452, "BOARDING"}));
     const FlightRecord& sq494 = e.flights[5];
     QCOMPARE(sq494.originName, QStringLiteral("Singapore Changi"));
     QCOMPARE(sq494.destinationIata, QStringLiteral("DXB"));

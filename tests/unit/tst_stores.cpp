@@ -39,7 +39,8 @@ void TestStores::preferencesRoundTrip() {
         SettingsPreferencesStore store(path);
         QCOMPARE(store.getBool(QStringLiteral("qel_autologin_enabled")), std::nullopt);
         store.setBool(QStringLiteral("qel_autologin_enabled"), false);
-        store.setString(QStringLiteral("qel_saved_user"), QStringLiteral(R"({"id":1,"full_name":"Ünïcode ☃"})"));
+        store.setString(QStringLiteral("qel_saved_user"),
+                        QStringLiteral(R"({"id":1,"full_name":"Ünïcode ☃"})"));
         store.setString(QStringLiteral("qel_default_startup_screen"), QStringLiteral("RMS"));
         store.remove(QStringLiteral("qel_default_startup_screen"));
     }
@@ -99,7 +100,8 @@ void TestStores::keychainKeepsTokenOutOfPlainFiles() {
         QSKIP("needs a Secret Service; run through scripts/with-secret-service");
     }
     KeychainSecretStore store(QStringLiteral("Corvane QEL tests"));
-    const QString token = QStringLiteral("token-that-must-not-leak-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString token =
+        QStringLiteral("token-that-must-not-leak-%1").arg(QDateTime::currentMSecsSinceEpoch());
     QCoro::waitFor(store.write(QStringLiteral("qel_saved_token"), token));
     // The keyring file is encrypted: the token is nowhere in clear under the data folder.
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
