@@ -3,6 +3,7 @@
 // the demonstration.
 
 #include "build_config.h"
+#include "localization/app_localizations.h"
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
 #include "support/backend_process.h"
@@ -25,6 +26,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -122,6 +125,8 @@ private slots:
     void cleanupTestCase();
 
     void formsAndPrefill();
+    void signInFormFitsTheWindowWithoutScrolling_data();
+    void signInFormFitsTheWindowWithoutScrolling();
     void switchingModesKeepsTheFields();
     void autoLoginToggledByBoxAndText();
 
@@ -235,6 +240,41 @@ void TestAuthView::formsAndPrefill() {
     h.screen->refresh();
     QVERIFY(h.child<QLabel>("authTitle")->text().startsWith(QStringLiteral("Corvane")));
     QVERIFY(h.child<QLabel>("authTitle")->text() != QStringLiteral("Corvane QEL"));
+}
+
+// At the window's starting size (1280 x 720) the whole sign-in form, from the title to the
+// demonstration button, is in view without scrolling, in every language.
+void TestAuthView::signInFormFitsTheWindowWithoutScrolling_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("backendUrl");
+    for (const char* code : {"en", "ar", "fr", "es", "zh", "de"})
+        QTest::addRow("%s", code) << QString::fromLatin1(code)
+                                  << QStringLiteral("https://127.0.0.1:1/backend/api");
+}
+
+void TestAuthView::signInFormFitsTheWindowWithoutScrolling() {
+    QFETCH(QString, language);
+    QFETCH(QString, backendUrl);
+    RootHarness h(backendUrl);
+    QVERIFY(h.signInShown());
+    h.root.engine().switchLanguage(language);
+    QTRY_COMPARE(h.child<QLabel>("authTitle")->text(),
+                 AppLocalizations::t(QStringLiteral("app_title"), language));
+    QCOMPARE(h.child<NoteBox>("noBackendNote")->isVisible(), backendUrl.isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(&h.root));
+    auto* scroll = h.child<QScrollArea>("authScroll");
+    QVERIFY(scroll);
+    QTRY_COMPARE(scroll->height(), 720);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    auto* demo = h.child<QPushButton>("demoButton");
+    QVERIFY(demo->isVisible());
+    const QRect demoInView(demo->mapTo(scroll->viewport(), QPoint(0, 0)), demo->size());
+    QVERIFY2(scroll->viewport()->rect().contains(demoInView),
+             qPrintable(QStringLiteral("demo button at %1,%2 %3x%4")
+                            .arg(demoInView.x())
+                            .arg(demoInView.y())
+                            .arg(demoInView.width())
+                            .arg(demoInView.height())));
 }
 
 void TestAuthView::switchingModesKeepsTheFields() {
