@@ -247,9 +247,12 @@ void TestAuthView::formsAndPrefill() {
 void TestAuthView::signInFormFitsTheWindowWithoutScrolling_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("backendUrl");
-    for (const char* code : {"en", "ar", "fr", "es", "zh", "de"})
+    for (const char* code : {"en", "ar", "fr", "es", "zh", "de"}) {
         QTest::addRow("%s", code) << QString::fromLatin1(code)
                                   << QStringLiteral("https://127.0.0.1:1/backend/api");
+        // Without a backend the form also shows its note, and the demonstration it points to.
+        QTest::addRow("%s without backend", code) << QString::fromLatin1(code) << QString();
+    }
 }
 
 void TestAuthView::signInFormFitsTheWindowWithoutScrolling() {
@@ -586,6 +589,7 @@ void TestAuthView::withoutABackendSignInSaysSoAndTheDemoStays() {
     QVERIFY(h.exposed);
     auto* note = h.child<QWidget>("noBackendNote");
     QVERIFY(note->isVisible());
+    QVERIFY(h.child<QLabel>("authExplanation")->isHidden()); // the note takes its place
     const QStringList lines = static_cast<NoteBox*>(note)->lines();
     QCOMPARE(static_cast<NoteBox*>(note)->headingLabel()->text(), AuthScreen::kNoBackendHeading);
     const QString configFile = QString::fromUtf8(build::kClientConfigFile);
@@ -596,6 +600,7 @@ void TestAuthView::withoutABackendSignInSaysSoAndTheDemoStays() {
     // Registration still gives a local airport without a backend: no warning there.
     h.screen->setRegisterMode(true);
     QVERIFY(note->isHidden());
+    QVERIFY(h.child<QLabel>("authExplanation")->isVisible());
     h.screen->setRegisterMode(false);
     QVERIFY(note->isVisible());
 

@@ -220,14 +220,15 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     headingBox->addWidget(_explanation);
     body->addLayout(headingBox);
 
-    // Without a backend a sign-in cannot succeed; say so before anyone types a password.
+    // Without a backend a sign-in cannot succeed; say so before anyone types a password. The
+    // note stands in for the explanation (which invites a sign-in) and says it in one paragraph,
+    // so the demonstration button it points to stays in view at 1280 x 720.
     _noBackendNote =
         new NoteBox(QColor::fromRgba(AppTheme::kAmber), QStringLiteral("cloud_off"), kNoBackendHeading,
-                    {QStringLiteral("Signing in needs the address of your airport's backend "
-                                    "server. Your administrator sets it ") +
-                         backendSettingPlace() + QLatin1Char('.'),
-                     QStringLiteral("Until then, explore the offline demonstration below.")},
+                    {QStringLiteral("Your administrator sets it ") + backendSettingPlace() +
+                     QStringLiteral(". Meanwhile, try the demo below.")},
                     card);
+    _noBackendNote->layout()->setContentsMargins(16, 10, 16, 10);
     _noBackendNote->setObjectName(QStringLiteral("noBackendNote"));
     body->addWidget(_noBackendNote);
 
@@ -366,7 +367,9 @@ void AuthScreen::_applyMode() {
     _registrationFields->setVisible(_isRegisterMode);
     _emailBox->setVisible(_isRegisterMode);
     // A registration without a backend still gives a local airport, so only sign-in warns.
-    _noBackendNote->setVisible(!_isRegisterMode && engine().backendUrl.isEmpty());
+    const bool noBackend = !_isRegisterMode && engine().backendUrl.isEmpty();
+    _noBackendNote->setVisible(noBackend);
+    _explanation->setVisible(!noBackend);
     _submitButton->setText(_isLoading        ? QString()
                            : _isRegisterMode ? QStringLiteral("Register Airport Hub")
                                              : QStringLiteral("Sign In to Airport Operations"));
