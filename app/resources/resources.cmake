@@ -1,5 +1,5 @@
 # Embedded resources of the UI library. The Material Icons font is taken from the system
-# package at build time and compiled in; it is not kept in the repository. Small images of
+# package at build time, renamed (below) and compiled in; it is not kept in the repository. Small images of
 # our own (resources/icons/) and the logo's vector source (assets/brand/, shared with the
 # icon renderer and packaging) are compiled in from the source tree. The resource
 # file is named qel_icons, and qel::initResources() registers it (Q_INIT_RESOURCE).
@@ -16,12 +16,16 @@ endif()
 
 set(_qel_res_dir "${CMAKE_CURRENT_BINARY_DIR}/resources")
 set(_qel_icon_font "${_qel_res_dir}/fonts/MaterialIcons-Regular.ttf")
+# The embedded copy gets a family of its own (app/theme: AppTheme::kIconFontFamily): under the
+# original name, a machine with the font installed as well has two fonts of one family, and
+# the font database may load the installed one (at start-up, a WOFF2 file to decompress).
+set(QEL_ICON_FONT_FAMILY "Corvane QEL Icons")
 add_custom_command(
   OUTPUT "${_qel_icon_font}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${_qel_res_dir}/fonts"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${QEL_MATERIAL_ICONS_FONT}" "${_qel_icon_font}"
-  DEPENDS "${QEL_MATERIAL_ICONS_FONT}"
-  COMMENT "Copying the Material Icons font into the resources"
+  COMMAND qel_rename_font_family "${QEL_MATERIAL_ICONS_FONT}" "${_qel_icon_font}" "${QEL_ICON_FONT_FAMILY}"
+  DEPENDS "${QEL_MATERIAL_ICONS_FONT}" qel_rename_font_family
+  COMMENT "Embedding the Material Icons font as ${QEL_ICON_FONT_FAMILY}"
   VERBATIM)
 set(QEL_RESOURCES_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}/resources")
 set(QEL_BRAND_SOURCE_DIR "${PROJECT_SOURCE_DIR}/assets/brand")

@@ -21,7 +21,7 @@ namespace qel {
 namespace {
 
 constexpr auto kIconFontResource = ":/qel/fonts/MaterialIcons-Regular.ttf";
-constexpr auto kIconFontFallbackFamily = "Material Icons";
+constexpr auto kIconFontFallbackFamily = "Corvane QEL Icons"; // the family the build gives it
 
 QString hex(QRgb rgb) {
     return QColor::fromRgba(rgb).name(QColor::HexRgb);
@@ -212,7 +212,7 @@ QString AppTheme::iconFontFamily() {
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kIconFontResource));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            qWarning("Material Icons font could not be loaded from the embedded resources");
+            qWarning("The icon font could not be loaded from the embedded resources");
             return QString::fromLatin1(kIconFontFallbackFamily);
         }
         return families.first();

@@ -79,8 +79,9 @@ public:
     static QFont defaultFont(); // 14px
     static QFont monospaceFont(int pixelSize = 13);
 
-    // The Material Icons family, loaded from the embedded font on first use. Returns the
-    // family name; loading is idempotent.
+    // The family of the embedded Material Icons font, registered once on first use. The build
+    // embeds it under a family of its own ("Corvane QEL Icons"), so that a copy of Material
+    // Icons installed on the machine is never matched (nor loaded) in its place.
     static QString iconFontFamily();
     static QFont iconFont(int pixelSize);
 

@@ -106,7 +106,7 @@ void TestTheme::fontFamilies() {
 
 void TestTheme::iconFontIsEmbeddedAndShapesLigatures() {
     const QString family = AppTheme::iconFontFamily();
-    QCOMPARE(family, QStringLiteral("Material Icons"));
+    QCOMPARE(family, QStringLiteral("Corvane QEL Icons"));
     QVERIFY(QFile::exists(QStringLiteral(":/qel/fonts/MaterialIcons-Regular.ttf")));
     // A ligature name shapes into one square glyph, not a run of letters.
     const QFontMetrics metrics(AppTheme::iconFont(24));
