@@ -18,15 +18,19 @@ CorvaneQelApp::CorvaneQelApp(EngineServices services, QWidget* parent)
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
 
+    // Subscribed and started before the first build. Started without waiting: the root
+    // follows the engine through its notifications. A start-up with nothing to wait for (no
+    // session was saved) has finished here, so the first build is already the sign-in screen
+    // and the loading screen is never built.
+    _engine->addListener(this, [this] { _onEngineUpdate(); });
+    _engine->initEngine();
+
     _homeKind = homeKindFor(*_engine);
     _homeView = _createHomeView(_homeKind);
     _layout->addWidget(_homeView);
     // One message host for the whole application: snack bars outlive the view that posted
     // them (a sign-in message stays visible over the shell that replaces the sign-in screen).
     _snackBars = new SnackBarHost(this);
-
-    _engine->addListener(this, [this] { _onEngineUpdate(); });
-    _engine->initEngine(); // not awaited: the root follows the engine through its notifications
 }
 
 CorvaneQelApp::~CorvaneQelApp() {

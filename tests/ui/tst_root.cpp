@@ -107,13 +107,11 @@ void TestRoot::loadingThenSignInThenShellThenSignIn() {
     CorvaneQelApp root(makeMemoryServices());
     root.resize(1280, 720);
     root.show();
-    QCOMPARE(root.homeKind(), CorvaneQelApp::HomeKind::Loading);
-    auto* caption = root.homeView()->findChild<QLabel*>(QStringLiteral("loadingCaption"));
-    QVERIFY(caption);
-    QCOMPARE(caption->text(), QStringLiteral("Corvane QEL Initializing..."));
-
-    QTRY_COMPARE(root.homeKind(), CorvaneQelApp::HomeKind::SignIn);
+    // The engine is started before the first build: a start-up with no session to restore
+    // has finished by then, so the first home view is already the sign-in screen.
+    QCOMPARE(root.homeKind(), CorvaneQelApp::HomeKind::SignIn);
     QVERIFY(!root.engine().isLoading);
+    QVERIFY(!root.findChild<QWidget*>(QStringLiteral("loadingView")));
 
     auto* demo = root.homeView()->findChild<QPushButton*>(QStringLiteral("demoButton"));
     QVERIFY(demo);
@@ -132,6 +130,10 @@ void TestRoot::loadingStaysUntilTheStoreAnswers() {
     static_cast<MemoryPreferencesStore&>(*services.preferences)
         .values.insert(QString::fromLatin1(kPrefSavedUser), QStringLiteral(R"({"username":"ops"})"));
     CorvaneQelApp root(std::move(services));
+    QCOMPARE(root.homeKind(), CorvaneQelApp::HomeKind::Loading);
+    auto* caption = root.homeView()->findChild<QLabel*>(QStringLiteral("loadingCaption"));
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), QStringLiteral("Corvane QEL Initializing..."));
     QSignalSpy rebuilt(&root, &CorvaneQelApp::rebuilt);
     // Engine changes during start-up rebuild the loading screen, nothing more.
     root.engine().switchLanguage(QStringLiteral("fr"));
