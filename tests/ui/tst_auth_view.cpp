@@ -182,7 +182,9 @@ void TestAuthView::formsAndPrefill() {
     QCOMPARE(h.child<QLabel>("authExplanation")->text(),
              QStringLiteral("Sign in with your verified operational credentials to connect directly to your "
                             "airport console."));
-    QVERIFY(!h.child<QWidget>("registrationFields")->isVisible());
+    // The registration block is not shown (it is built when first asked for).
+    auto* registrationFields = h.child<QWidget>("registrationFields");
+    QVERIFY(!registrationFields || !registrationFields->isVisible());
     QVERIFY(!h.child<QLineEdit>("emailField")->isVisible());
     QLineEdit* username = h.child<QLineEdit>("usernameField");
     QLineEdit* password = h.child<QLineEdit>("passwordField");

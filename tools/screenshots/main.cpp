@@ -274,6 +274,12 @@ int main(int argc, char* argv[]) {
     ok &= shooter.save(root, QStringLiteral("auth-register-1280x1100"));
     root.resize(1280, 720);
     auth->setRegisterMode(false);
+    // The sign-in screen in Arabic, as after signing out of an Arabic session.
+    root.engine().switchLanguage(QStringLiteral("ar"));
+    QCoreApplication::processEvents();
+    ok &= shooter.save(root, QStringLiteral("auth-sign-in-ar-1280x720"));
+    root.engine().switchLanguage(QStringLiteral("en"));
+    QCoreApplication::processEvents();
 
     root.engine().enterDemoMode();
     if (!waitFor(homeIs(CorvaneQelApp::HomeKind::Shell))) {

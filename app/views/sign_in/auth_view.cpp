@@ -232,42 +232,11 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     _noBackendNote->setObjectName(QStringLiteral("noBackendNote"));
     body->addWidget(_noBackendNote);
 
-    // 2.3 Fields. The registration block is hidden in sign-in mode; the username, e-mail and
+    // 2.3 Fields. The registration block is hidden in sign-in mode, and built the first time
+    // the registration form is shown (most starts never show it); the username, e-mail and
     // password fields are shared by both modes, so what is typed in one mode stays in the other.
-    _registrationFields = new QWidget(card);
-    _registrationFields->setObjectName(QStringLiteral("registrationFields"));
-    auto* registration = new QVBoxLayout(_registrationFields);
-    registration->setContentsMargins(0, 0, 0, 0);
-    registration->setSpacing(12);
-    const Field iata = makeField(QStringLiteral("IATA Code (e.g. DXB, JFK)"), QStringLiteral("iataField"),
-                                 build::kPrefillIata, _registrationFields);
-    const Field icao = makeField(QStringLiteral("ICAO Code (e.g. KJFK)"), QStringLiteral("icaoField"),
-                                 build::kPrefillIcao, _registrationFields);
-    registration->addLayout(makePair(iata.box, icao.box));
-    const Field name = makeField(QStringLiteral("Official Airport Name"), QStringLiteral("airportNameField"),
-                                 build::kPrefillAirportName, _registrationFields);
-    registration->addWidget(name.box);
-    const Field city = makeField(QStringLiteral("City"), QStringLiteral("cityField"), build::kPrefillCity,
-                                 _registrationFields);
-    const Field country = makeField(QStringLiteral("Country"), QStringLiteral("countryField"),
-                                    build::kPrefillCountry, _registrationFields);
-    registration->addLayout(makePair(city.box, country.box));
-    registration->addWidget(makeDivider(_registrationFields));
-    auto* credentials = makePlainLabel(QStringLiteral("Administrator Credentials:"), 13, true,
-                                       AppTheme::kText, _registrationFields);
-    registration->addWidget(credentials);
-    // The registration request has no field for the full name, so this field is shown and
-    // kept but sent nowhere.
-    const Field fullName = makeField(QStringLiteral("Full Name"), QStringLiteral("fullNameField"),
-                                     build::kPrefillFullName, _registrationFields);
-    registration->addWidget(fullName.box);
-    body->addWidget(_registrationFields);
-    _iata = iata.edit;
-    _icao = icao.edit;
-    _airportName = name.edit;
-    _city = city.edit;
-    _country = country.edit;
-    _fullName = fullName.edit;
+    _body = body;
+    _registrationIndex = body->count();
 
     const Field username =
         makeField(QStringLiteral("Username or Email Address"), QStringLiteral("usernameField"),
@@ -349,7 +318,56 @@ void AuthScreen::setRegisterMode(bool registering) {
     _applyMode();
 }
 
+void AuthScreen::_buildRegistrationFields() {
+    QWidget* card = _body->parentWidget();
+    _registrationFields = new QWidget(card);
+    _registrationFields->setObjectName(QStringLiteral("registrationFields"));
+    _registrationFields->hide(); // until _applyMode shows it, laid out with the rest
+    auto* registration = new QVBoxLayout(_registrationFields);
+    registration->setContentsMargins(0, 0, 0, 0);
+    registration->setSpacing(12);
+    const Field iata = makeField(QStringLiteral("IATA Code (e.g. DXB, JFK)"), QStringLiteral("iataField"),
+                                 build::kPrefillIata, _registrationFields);
+    const Field icao = makeField(QStringLiteral("ICAO Code (e.g. KJFK)"), QStringLiteral("icaoField"),
+                                 build::kPrefillIcao, _registrationFields);
+    registration->addLayout(makePair(iata.box, icao.box));
+    const Field name = makeField(QStringLiteral("Official Airport Name"), QStringLiteral("airportNameField"),
+                                 build::kPrefillAirportName, _registrationFields);
+    registration->addWidget(name.box);
+    const Field city = makeField(QStringLiteral("City"), QStringLiteral("cityField"), build::kPrefillCity,
+                                 _registrationFields);
+    const Field country = makeField(QStringLiteral("Country"), QStringLiteral("countryField"),
+                                    build::kPrefillCountry, _registrationFields);
+    registration->addLayout(makePair(city.box, country.box));
+    registration->addWidget(makeDivider(_registrationFields));
+    auto* credentials = makePlainLabel(QStringLiteral("Administrator Credentials:"), 13, true,
+                                       AppTheme::kText, _registrationFields);
+    registration->addWidget(credentials);
+    // The registration request has no field for the full name, so this field is shown and
+    // kept but sent nowhere.
+    const Field fullName = makeField(QStringLiteral("Full Name"), QStringLiteral("fullNameField"),
+                                     build::kPrefillFullName, _registrationFields);
+    registration->addWidget(fullName.box);
+    _body->insertWidget(_registrationIndex, _registrationFields);
+    _iata = iata.edit;
+    _icao = icao.edit;
+    _airportName = name.edit;
+    _city = city.edit;
+    _country = country.edit;
+    _fullName = fullName.edit;
+    // Keyboard order as on the page: the mode tabs, these fields, then the shared ones (made
+    // later, they would otherwise come after the demonstration button).
+    QWidget* previous = _registerTab;
+    for (QWidget* next : {static_cast<QWidget*>(_iata), static_cast<QWidget*>(_icao), static_cast<QWidget*>(_airportName),
+                          static_cast<QWidget*>(_city), static_cast<QWidget*>(_country), static_cast<QWidget*>(_fullName)}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 void AuthScreen::_applyMode() {
+    if (_isRegisterMode && !_registrationFields)
+        _buildRegistrationFields();
     _signInTab->setChecked(!_isRegisterMode);
     _registerTab->setChecked(_isRegisterMode);
     if (_isRegisterMode) {
@@ -364,7 +382,8 @@ void AuthScreen::_applyMode() {
         _usernameLabel->setText(QStringLiteral("Username or Email Address"));
     }
     _username->setAccessibleName(_usernameLabel->text());
-    _registrationFields->setVisible(_isRegisterMode);
+    if (_registrationFields)
+        _registrationFields->setVisible(_isRegisterMode);
     _emailBox->setVisible(_isRegisterMode);
     // A registration without a backend still gives a local airport, so only sign-in warns.
     const bool noBackend = !_isRegisterMode && engine().backendUrl.isEmpty();

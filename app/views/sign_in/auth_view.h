@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace qel {
 
@@ -49,6 +50,7 @@ private:
     QCoro::Task<> _submit();
     void _setLoading(bool loading);
     void _applyMode();
+    void _buildRegistrationFields();
     void _enterDemo();
     bool _isStillShown() const;
 
@@ -63,7 +65,9 @@ private:
     QLabel* _heading = nullptr;
     QLabel* _explanation = nullptr;
     QWidget* _noBackendNote = nullptr;
-    QWidget* _registrationFields = nullptr;
+    QVBoxLayout* _body = nullptr;    // the card's column
+    int _registrationIndex = 0;      // where the registration block goes in it
+    QWidget* _registrationFields = nullptr; // built on first use, with the six fields below
     QLineEdit* _iata = nullptr;
     QLineEdit* _icao = nullptr;
     QLineEdit* _airportName = nullptr;
