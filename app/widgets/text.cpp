@@ -1,6 +1,7 @@
 #include "widgets/text.h"
 
 #include "theme/app_theme.h"
+#include "widgets/text_label.h"
 
 namespace qel {
 
@@ -34,7 +35,7 @@ void setTextRole(QLabel* label, TextRole role) {
 }
 
 QLabel* makeLabel(const QString& text, TextRole role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     setTextRole(label, role);
     return label;
@@ -48,7 +49,7 @@ QFont pixelFont(const QFont& base, int pixelSize, bool bold) {
 }
 
 QLabel* makePlainLabel(const QString& text, int pixelSize, bool bold, QRgb color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(pixelFont(label->font(), pixelSize, bold));
     QPalette palette = label->palette();

@@ -17,6 +17,8 @@
 #include "widgets/snack_bar_host.h"
 #include "widgets/table_delegate.h"
 #include "widgets/table_model.h"
+#include "widgets/text.h"
+#include "widgets/text_label.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -32,6 +34,8 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace qel;
 
@@ -134,6 +138,9 @@ private slots:
     void metricCardUpdates();
     void screenHeaderWrapsWhenNarrow();
     void badgeSizeAndColour();
+
+    void labelHeightFollowsWhatItDependsOn_data();
+    void labelHeightFollowsWhatItDependsOn();
 };
 
 void TestWidgets::initTestCase() {
@@ -925,3 +932,53 @@ void TestWidgets::screenHeaderWrapsWhenNarrow() {
 
 QTEST_MAIN(TestWidgets)
 #include "tst_widgets.moc"
+
+// The kit's label remembers its height for recent widths; every change that can alter the
+// height must still give the height a plain QLabel computes.
+void TestWidgets::labelHeightFollowsWhatItDependsOn_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("text") << QStringLiteral("text");
+    QTest::newRow("font") << QStringLiteral("font");
+    QTest::newRow("style sheet padding") << QStringLiteral("style");
+    QTest::newRow("margin") << QStringLiteral("margin");
+    QTest::newRow("word wrap off") << QStringLiteral("wrap");
+    QTest::newRow("nothing, many widths") << QStringLiteral("widths");
+}
+
+void TestWidgets::labelHeightFollowsWhatItDependsOn() {
+    QFETCH(QString, change);
+    const QString shortText = QStringLiteral("Sign in with your operational credentials.");
+    const QString longText = shortText.repeated(6);
+    auto* label = qobject_cast<TextLabel*>(makePlainLabel(shortText, 13, false, AppTheme::kSlate, nullptr));
+    QVERIFY(label);
+    std::unique_ptr<QLabel> owner(label);
+    label->setWordWrap(true);
+    QLabel plain(shortText);
+    plain.setFont(label->font());
+    plain.setWordWrap(true);
+    const QList<int> widths{120, 200, 320, 460, 90, 200};
+    for (int width : widths) // fills the memory
+        QCOMPARE(label->heightForWidth(width), plain.heightForWidth(width));
+
+    if (change == QLatin1String("text")) {
+        label->setText(longText);
+        plain.setText(longText);
+    } else if (change == QLatin1String("font")) {
+        label->setFont(pixelFont(label->font(), 22, true));
+        plain.setFont(label->font());
+    } else if (change == QLatin1String("style")) {
+        label->setStyleSheet(QStringLiteral("QLabel { padding: 12px; }"));
+        plain.setStyleSheet(label->styleSheet());
+        label->ensurePolished();
+        plain.ensurePolished();
+    } else if (change == QLatin1String("margin")) {
+        label->setMargin(9);
+        plain.setMargin(9);
+    } else if (change == QLatin1String("wrap")) {
+        label->setWordWrap(false);
+        plain.setWordWrap(false);
+    }
+    for (int width : widths)
+        QCOMPARE(label->heightForWidth(width), plain.heightForWidth(width));
+    QVERIFY(plain.heightForWidth(90) != plain.heightForWidth(460) || change == QLatin1String("wrap"));
+}
