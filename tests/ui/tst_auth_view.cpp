@@ -61,8 +61,10 @@ public:
         root.show();
     }
 
+    // The sign-in screen is the home view and on screen, laid out, ready to be clicked.
     bool signInShown() {
-        return QTest::qWaitFor([&] { return root.homeKind() == CorvaneQelApp::HomeKind::SignIn; });
+        return QTest::qWaitFor([&] { return root.homeKind() == CorvaneQelApp::HomeKind::SignIn; }) &&
+               QTest::qWaitForWindowExposed(&root);
     }
     AuthScreen* screen() { return qobject_cast<AuthScreen*>(root.homeView()); }
     template <typename T> T* child(const char* name) {
@@ -128,6 +130,7 @@ private slots:
     void signInFormFitsTheWindowWithoutScrolling_data();
     void signInFormFitsTheWindowWithoutScrolling();
     void switchingModesKeepsTheFields();
+    void registrationFieldsComeInPageOrderForTheKeyboard();
     void autoLoginToggledByBoxAndText();
 
     void signInAgainstTheBackendShowsTheShell_data();
@@ -295,6 +298,24 @@ void TestAuthView::switchingModesKeepsTheFields() {
     QCOMPARE(h.child<QLineEdit>("passwordField")->text(), QStringLiteral("Typed-In-Register"));
     QTest::mouseClick(h.child<QAbstractButton>("registerTab"), Qt::LeftButton);
     QCOMPARE(h.child<QLineEdit>("iataField")->text(), QStringLiteral("LHR"));
+}
+
+// The registration block is made when first shown; Tab still walks the form top to bottom.
+void TestAuthView::registrationFieldsComeInPageOrderForTheKeyboard() {
+    ScreenHarness h(kUnreachableBackend);
+    QVERIFY(h.exposed);
+    auto* registerTab = h.child<QAbstractButton>("registerTab");
+    QTest::mouseClick(registerTab, Qt::LeftButton);
+    const QList<const char*> expected{"iataField",     "icaoField",     "airportNameField", "cityField",
+                                      "countryField",  "fullNameField", "usernameField",    "emailField",
+                                      "passwordField", "autoLoginBox",  "submitButton",     "demoButton"};
+    QWidget* current = registerTab;
+    for (const char* name : expected) {
+        do {
+            current = current->nextInFocusChain();
+        } while (current->focusPolicy() == Qt::NoFocus || !current->isVisible());
+        QCOMPARE(current->objectName(), QString::fromLatin1(name));
+    }
 }
 
 void TestAuthView::autoLoginToggledByBoxAndText() {

@@ -142,7 +142,8 @@ Bytes renamedNameTable(const Bytes& name, const std::string& newFamilyAscii) {
         const std::size_t offset = std::size_t(stringOffset) + read16(name, at + 10);
         if (offset + length > name.size())
             throw std::runtime_error("a name lies outside the name table");
-        record.raw.assign(name.begin() + std::ptrdiff_t(offset), name.begin() + std::ptrdiff_t(offset + length));
+        record.raw.assign(name.begin() + std::ptrdiff_t(offset),
+                          name.begin() + std::ptrdiff_t(offset + length));
         if (record.id == 1 && (!oldFamily || record.platform == 3))
             oldFamily = decode(record.raw, isWide(record.platform));
         records.push_back(std::move(record));

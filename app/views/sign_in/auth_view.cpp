@@ -358,8 +358,9 @@ void AuthScreen::_buildRegistrationFields() {
     // Keyboard order as on the page: the mode tabs, these fields, then the shared ones (made
     // later, they would otherwise come after the demonstration button).
     QWidget* previous = _registerTab;
-    for (QWidget* next : {static_cast<QWidget*>(_iata), static_cast<QWidget*>(_icao), static_cast<QWidget*>(_airportName),
-                          static_cast<QWidget*>(_city), static_cast<QWidget*>(_country), static_cast<QWidget*>(_fullName)}) {
+    for (QWidget* next :
+         {static_cast<QWidget*>(_iata), static_cast<QWidget*>(_icao), static_cast<QWidget*>(_airportName),
+          static_cast<QWidget*>(_city), static_cast<QWidget*>(_country), static_cast<QWidget*>(_fullName)}) {
         QWidget::setTabOrder(previous, next);
         previous = next;
     }

@@ -65,8 +65,8 @@ private:
     QLabel* _heading = nullptr;
     QLabel* _explanation = nullptr;
     QWidget* _noBackendNote = nullptr;
-    QVBoxLayout* _body = nullptr;    // the card's column
-    int _registrationIndex = 0;      // where the registration block goes in it
+    QVBoxLayout* _body = nullptr;           // the card's column
+    int _registrationIndex = 0;             // where the registration block goes in it
     QWidget* _registrationFields = nullptr; // built on first use, with the six fields below
     QLineEdit* _iata = nullptr;
     QLineEdit* _icao = nullptr;
