@@ -74,6 +74,8 @@ constexpr Row kRows[] = {
     {"register_airport", {"Register New Airport", "تسجيل مطار جديد", "Registrar Nuevo Aeropuerto", "Enregistrer un Nouvel Aéroport", "Neuen Flughafen registrieren", "注册新机场"}},
     {"login", {"Personnel Sign In", "تسجيل دخول الموظفين", "Acceso del Personal", "Connexion du Personnel", "Personal-Anmeldung", "员工登录"}},
     {"search_placeholder", {"Search flight, airline, destination...", "ابحث عن رحلة، شركة طيران، وجهة...", "Buscar vuelo, aerolínea, destino...", "Rechercher vol, compagnie, destination...", "Flug, Airline, Ziel suchen...", "搜索航班、航空公司、目的地..."}},
+    // The sign-in's answer when the session to remember could not be saved.
+    {"session_not_saved", {"The session could not be saved: this computer's credential store is unavailable or locked. Unlock it, or sign in without Auto-Login.", "تعذّر حفظ الجلسة: مخزن بيانات الاعتماد في هذا الجهاز غير متاح أو مقفل. افتحه، أو سجّل الدخول دون الدخول التلقائي.", "No se pudo guardar la sesión: el almacén de credenciales de este equipo no está disponible o está bloqueado. Desbloquéelo o inicie sesión sin el inicio automático.", "Impossible d'enregistrer la session : le trousseau d'identifiants de cet ordinateur est indisponible ou verrouillé. Déverrouillez-le ou connectez-vous sans la connexion automatique.", "Die Sitzung konnte nicht gespeichert werden: Der Anmeldedatenspeicher dieses Computers ist nicht verfügbar oder gesperrt. Entsperren Sie ihn oder melden Sie sich ohne automatische Anmeldung an.", "无法保存会话：此计算机的凭据存储不可用或已锁定。请将其解锁，或在不启用自动登录的情况下登录。"}},
 };
 // clang-format on
 

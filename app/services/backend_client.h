@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include "services/request_limits.h"
+
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -78,13 +80,17 @@ inline constexpr qsizetype kAnswerPadding = 64;
 
 // Sends one request (GET when `body` is empty and `method` is "GET", POST otherwise) and
 // returns the answer whatever its HTTP status. The body is read as it arrives, into one buffer
-// sized from Content-Length. A request that gets no HTTP answer is a GatewayError.
+// sized from Content-Length. A request that gets no HTTP answer, one that runs into a limit of
+// `limits` (silence, total time, answer size) and one whose manager is destroyed meanwhile are
+// GatewayErrors.
 QCoro::Task<RawAnswer> fetch(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
-                             QByteArray body);
+                             QByteArray body, RequestLimits limits = {});
 
 // GET `url` with `headers`; the answer's envelope whatever the HTTP status.
-QCoro::Task<Envelope> getJson(QNetworkAccessManager& network, QString url, Headers headers);
+QCoro::Task<Envelope> getJson(QNetworkAccessManager& network, QString url, Headers headers,
+                              RequestLimits limits = {});
 // POST `body` to `url` as "application/json"; the answer's envelope whatever the HTTP status.
-QCoro::Task<Envelope> postJson(QNetworkAccessManager& network, QString url, QByteArray body);
+QCoro::Task<Envelope> postJson(QNetworkAccessManager& network, QString url, QByteArray body,
+                               RequestLimits limits = {});
 
 } // namespace qel::backend

@@ -68,7 +68,8 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
 // any length never holds up the user interface. `now` is asked on the calling thread once the
 // answer is in. A request that got no HTTP answer is a GatewayError.
 QCoro::Task<DataAnswer> getDataAnswer(QNetworkAccessManager& network, QString url, Headers headers,
-                                      QList<ListRequest> lists, std::function<QDateTime()> now);
+                                      QList<ListRequest> lists, std::function<QDateTime()> now,
+                                      RequestLimits limits = {});
 
 // The same, always through QJsonDocument and fromJson: the reference the fast reader is held
 // to, and its fallback.

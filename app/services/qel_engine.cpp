@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 namespace qel {
@@ -38,7 +40,10 @@ QString failureText(const std::exception& failure) {
 
 QelEngine::QelEngine(EngineServices services, QObject* parent)
     : QObject(parent), _preferences(std::move(services.preferences)), _secrets(std::move(services.secrets)),
-      _clock(std::move(services.clock)) {
+      _clock(std::move(services.clock)),
+      _requestLimits(services.requestLimits.value_or(backend::RequestLimits{
+          std::chrono::seconds(build::kRequestIdleTimeoutSeconds),
+          std::chrono::seconds(build::kRequestTotalTimeoutSeconds), build::kAnswerMaxBytes})) {
     if (!_preferences) {
         _preferences = std::make_shared<SettingsPreferencesStore>();
     }
@@ -85,6 +90,15 @@ QelEngine::QelEngine(EngineServices services, QObject* parent)
 
 QelEngine::~QelEngine() {
     dispose();
+    // Requests still in flight are ended here, while the engine is whole: each one's coroutine
+    // resumes with a connection failure and finishes (the operations see _closing and start
+    // nothing new). Left to the manager's destruction, the replies would go without finishing
+    // and their coroutines would stay suspended for ever.
+    _closing = true;
+    for (QNetworkReply* reply : _network->findChildren<QNetworkReply*>()) {
+        if (reply->isRunning())
+            reply->abort();
+    }
 }
 
 QDateTime QelEngine::now() const {
@@ -118,7 +132,11 @@ void QelEngine::dispose() {
 
 // ---- Start-up ------------------------------------------------------------------------------
 
+// The engine may be destroyed while an operation waits for the credential store or the network;
+// every operation checks, after each wait, that it is still there before it touches its state.
+
 QCoro::Task<> QelEngine::initEngine() {
+    const QPointer<QelEngine> self(this);
     try {
         PreferencesStore& store = *_preferences;
         autoLoginEnabled = store.getBool(QString::fromLatin1(kPrefAutoLogin)).value_or(true);
@@ -137,6 +155,8 @@ QCoro::Task<> QelEngine::initEngine() {
             std::optional<QString> savedToken;
             if (savedUser || store.contains(QString::fromLatin1(kPrefSavedToken)))
                 savedToken = co_await _readSavedToken();
+            if (!self)
+                co_return;
             if (savedToken && !savedToken->isEmpty() && savedUser) {
                 token = *savedToken;
                 currentUser =
@@ -146,9 +166,13 @@ QCoro::Task<> QelEngine::initEngine() {
                         decodeSavedObject(QString::fromLatin1(kPrefSavedAirport), *savedAirport));
                 }
                 co_await fetchAllDataFromBackend();
+                if (!self)
+                    co_return;
             }
         }
     } catch (const std::exception& failure) {
+        if (!self)
+            co_return;
         debugLog(QStringLiteral("initEngine error: ") + failureText(failure));
     }
     isLoading = false;
@@ -160,8 +184,9 @@ QCoro::Task<> QelEngine::initEngine() {
 // then removed from the plain store, so a failure on the way never loses it.
 QCoro::Task<std::optional<QString>> QelEngine::_readSavedToken() {
     const QString key = QString::fromLatin1(kPrefSavedToken);
+    const QPointer<QelEngine> self(this);
     std::optional<QString> secret = co_await _secrets->read(key);
-    if (secret) {
+    if (secret || !self) {
         co_return secret;
     }
     const std::optional<QString> legacy = _preferences->getString(key);
@@ -169,31 +194,48 @@ QCoro::Task<std::optional<QString>> QelEngine::_readSavedToken() {
         co_return std::nullopt;
     }
     co_await _secrets->write(key, *legacy);
-    _preferences->remove(key);
+    if (self)
+        _preferences->remove(key);
     co_return legacy;
 }
 
 QCoro::Task<> QelEngine::_removeSavedToken() {
     const QString key = QString::fromLatin1(kPrefSavedToken);
+    const QPointer<QelEngine> self(this);
     co_await _secrets->remove(key);
-    if (_preferences->contains(key)) {
+    if (self && _preferences->contains(key)) {
         _preferences->remove(key);
     }
 }
 
-// Writes the remembered session: the flag, the token (protected storage only), the user
-// (when there is one) and the airport, in this order.
+// Writes the remembered session, whole or not at all: the token first (to the protected storage,
+// the part that fails: locked or not running), then the user (when there is one) and the airport,
+// and last the flag that makes a start restore them. A failure after the token was written takes
+// the token and the user back out, so no start restores a session that is only half saved.
 QCoro::Task<> QelEngine::_saveSession() {
-    _preferences->setBool(QString::fromLatin1(kPrefAutoLogin), true);
-    co_await _secrets->write(QString::fromLatin1(kPrefSavedToken), token);
-    if (currentUser) {
-        _preferences->setString(
-            QString::fromLatin1(kPrefSavedUser),
-            QString::fromUtf8(QJsonDocument(currentUser->toJson()).toJson(QJsonDocument::Compact)));
+    const QString tokenKey = QString::fromLatin1(kPrefSavedToken);
+    const QPointer<QelEngine> self(this);
+    co_await _secrets->write(tokenKey, token);
+    if (!self)
+        throw StoreError(QStringLiteral("the engine closed while the session was being saved"));
+    std::optional<StoreError> failed;
+    try {
+        if (currentUser)
+            _preferences->setString(QString::fromLatin1(kPrefSavedUser), currentUser->toJsonText());
+        _preferences->setString(QString::fromLatin1(kPrefSavedAirport), airport.toJsonText());
+        _preferences->setBool(QString::fromLatin1(kPrefAutoLogin), true);
+    } catch (const StoreError& failure) {
+        failed = failure;
     }
-    _preferences->setString(
-        QString::fromLatin1(kPrefSavedAirport),
-        QString::fromUtf8(QJsonDocument(airport.toJson()).toJson(QJsonDocument::Compact)));
+    if (!failed)
+        co_return;
+    try {
+        _preferences->remove(QString::fromLatin1(kPrefSavedUser));
+        co_await _secrets->remove(tokenKey);
+    } catch (const std::exception&) {
+        // Without the user the token left behind restores nothing.
+    }
+    throw *failed;
 }
 
 // ---- Session and settings --------------------------------------------------------------
@@ -207,8 +249,11 @@ QCoro::Task<> QelEngine::logout() {
     currentUser.reset();
     isDemoMode = false;
     notifyListeners();
+    const QPointer<QelEngine> self(this);
     try {
         co_await _removeSavedToken();
+        if (!self)
+            co_return;
         _preferences->remove(QString::fromLatin1(kPrefSavedUser));
         _preferences->remove(QString::fromLatin1(kPrefSavedAirport));
     } catch (const std::exception& failure) {
@@ -222,7 +267,10 @@ QCoro::Task<> QelEngine::setAutoLogin(bool enabled) {
     try {
         _preferences->setBool(QString::fromLatin1(kPrefAutoLogin), enabled);
         if (!enabled) {
+            const QPointer<QelEngine> self(this);
             co_await _removeSavedToken();
+            if (!self)
+                co_return;
             _preferences->remove(QString::fromLatin1(kPrefSavedUser));
         }
     } catch (const std::exception& failure) {

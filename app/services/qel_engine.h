@@ -19,6 +19,7 @@
 #include "models/models.h"
 #include "services/change_journal.h"
 #include "services/preferences_store.h"
+#include "services/request_limits.h"
 #include "services/secret_store.h"
 
 #include <QCoroTask>
@@ -46,6 +47,9 @@ struct LoginResult {
     std::optional<UserProfile> user;
     std::optional<AirportProfile> airport;
     QString message;
+    // The backend accepted the sign-in, but the session to remember could not be saved (the
+    // credential store is locked or not running): nothing of it was saved, and `message` says so.
+    bool sessionNotSaved = false;
 };
 
 // Progress values for updateTurnaroundProgress; only the given ones are applied.
@@ -58,12 +62,14 @@ struct TurnaroundProgress {
 };
 
 // The engine's seams. Anything left empty gets the production default: QSettings for the
-// preferences, the platform keychain for the secret, the system clock, the built-in URL.
+// preferences, the platform keychain for the secret, the system clock, the built-in URL, the
+// build's request limits.
 struct EngineServices {
     std::shared_ptr<PreferencesStore> preferences;
     std::shared_ptr<SecretStore> secrets;
     std::function<QDateTime()> clock;
     std::optional<QString> backendUrl;
+    std::optional<backend::RequestLimits> requestLimits;
 };
 
 // Preferences keys.
@@ -193,6 +199,7 @@ public:
     PreferencesStore& preferences() const { return *_preferences; }
     SecretStore& secrets() const { return *_secrets; }
     QNetworkAccessManager& network() const { return *_network; }
+    const backend::RequestLimits& requestLimits() const { return _requestLimits; }
 
 signals:
     // The listener signal. Connect with Qt::DirectConnection (addListener does).
@@ -227,8 +234,12 @@ private:
     std::shared_ptr<SecretStore> _secrets;
     std::function<QDateTime()> _clock;
     QNetworkAccessManager* _network = nullptr;
+    backend::RequestLimits _requestLimits;
     QTimer* _simulationTimer = nullptr;
     bool _disposed = false;
+    // Set while the engine is being destroyed: operations resumed by the end of their requests
+    // stop there instead of starting new ones.
+    bool _closing = false;
     EngineJournal _journal;
 };
 

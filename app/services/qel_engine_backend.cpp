@@ -18,6 +18,9 @@ namespace {
 const QString kAuthenticationFailed = QStringLiteral("Authentication failed. Please verify credentials.");
 const QString kGatewayUnreachable =
     QStringLiteral("Unable to connect to Corvane Cloud Gateway. Please check internet connection.");
+const QString kSessionNotSaved =
+    QStringLiteral("The session could not be saved: this computer's credential store is unavailable or "
+                   "locked. Unlock it, or sign in without Auto-Login.");
 
 QString failureText(const std::exception& failure) {
     return QString::fromUtf8(failure.what());
@@ -54,10 +57,11 @@ backend::ListRequest list(const char* key, backend::RecordKind kind) {
 
 QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString password, bool remember) {
     std::optional<QString> refusal;
+    bool sessionNotSaved = false;
     QByteArray body = backend::jsonObjectText({{"username", username}, {"password", password}});
     try {
         const backend::Envelope answer = co_await backend::postJson(
-            network(), backendUrl + QStringLiteral("/auth/login.php"), std::move(body));
+            network(), backendUrl + QStringLiteral("/auth/login.php"), std::move(body), _requestLimits);
         if (answer.success && answer.hasData()) {
             const QJsonObject data = answer.dataObject();
             token = backend::optionalText(data, "token").value_or(QString());
@@ -68,8 +72,11 @@ QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString pas
                 airport = AirportProfile::fromJson(*tenant);
             }
             if (remember) {
-                autoLoginEnabled = true;
+                // A store that fails here is not the gateway: the user is told which it was.
+                sessionNotSaved = true;
                 co_await _saveSession();
+                sessionNotSaved = false;
+                autoLoginEnabled = true;
             }
         } else {
             refusal =
@@ -77,7 +84,9 @@ QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString pas
         }
     } catch (const std::exception& failure) {
         debugLog(QStringLiteral("Login exception: ") + failureText(failure));
-        co_return LoginResult{false, std::nullopt, std::nullopt, kGatewayUnreachable};
+        LoginResult failed{false, std::nullopt, std::nullopt, sessionNotSaved ? kSessionNotSaved : kGatewayUnreachable};
+        failed.sessionNotSaved = sessionNotSaved;
+        co_return failed;
     }
     if (refusal) {
         co_return LoginResult{false, std::nullopt, std::nullopt, *refusal};
@@ -102,9 +111,10 @@ QCoro::Task<bool> QelEngine::registerAirportOnBackend(QString iataCode, QString 
                                                {"username", username},
                                                {"email", email},
                                                {"password", password}});
+    const QPointer<QelEngine> self(this);
     try {
         const backend::Envelope answer = co_await backend::postJson(
-            network(), backendUrl + QStringLiteral("/auth/register.php"), std::move(body));
+            network(), backendUrl + QStringLiteral("/auth/register.php"), std::move(body), _requestLimits);
         if (!answer.success) {
             co_return false;
         }
@@ -139,9 +149,13 @@ QCoro::Task<bool> QelEngine::registerAirportOnBackend(QString iataCode, QString 
         } catch (...) {
             // The registration stands even when the session cannot be remembered.
         }
+        if (!self)
+            co_return true;
         notifyListeners();
         co_return true;
     } catch (const std::exception& failure) {
+        if (!self || _closing)
+            co_return false;
         debugLog(QStringLiteral("Registration error: ") + failureText(failure));
     }
 
@@ -190,8 +204,8 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
         try {
             backend::DataAnswer answer =
                 co_await backend::getDataAnswer(network(), base + QLatin1String(request.path), headers,
-                                                request.lists, [this] { return now(); });
-            if (!self)
+                                                request.lists, [this] { return now(); }, _requestLimits);
+            if (!self || _closing)
                 co_return;
             if (!answer.failure.isEmpty())
                 throw backend::GatewayError(answer.failure);
@@ -200,7 +214,7 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
                     _takeList(outcome);
             }
         } catch (const std::exception& failure) {
-            if (!self)
+            if (!self || _closing)
                 co_return;
             debugLog(QLatin1String(request.failureContext) + failureText(failure));
         }

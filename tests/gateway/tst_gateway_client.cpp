@@ -106,7 +106,65 @@ bool leaksNowhere(GatewayFixture& fixture, const QString& secret) {
     return true;
 }
 
+// Small limits, so that a backend that hangs or drips is given up on within a second or two.
+const backend::RequestLimits kTestLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1500), 2048};
+const QString kSilent = QStringLiteral("the backend sent nothing for 400 ms");
+const QString kTooSlow = QStringLiteral("the backend's answer took longer than 1500 ms");
+const QString kTooLarge = QStringLiteral("the answer is larger than 2048 bytes");
+
+// Waits (bounded) for an operation to finish: one that hangs fails the test instead of the run.
+template <typename T> bool finishes(const QCoro::Task<T>& task) {
+    return QTest::qWaitFor([&task] { return task.isReady(); }, 20000);
+}
+
+// A backend that hangs, drips or floods, for one endpoint.
+enum class Hostility { Silent, Dripping, OversizeAnnounced, OversizeUnannounced };
+
+CannedResponse hostileAnswer(Hostility hostility, const QByteArray& validBody) {
+    CannedResponse response = CannedResponse::json(validBody);
+    switch (hostility) {
+    case Hostility::Silent:
+        response.neverAnswer = true;
+        break;
+    case Hostility::Dripping:
+        // A byte every 40 ms: never silent for long, but hundreds of bytes take seconds.
+        response.dripIntervalMs = 40;
+        break;
+    case Hostility::OversizeAnnounced:
+        response.body += QByteArray(4096, ' ');
+        break;
+    case Hostility::OversizeUnannounced:
+        response.body += QByteArray(4096, ' ');
+        response.closeDelimited = true;
+        break;
+    }
+    return response;
+}
+
+QString hostilityFailure(Hostility hostility) {
+    switch (hostility) {
+    case Hostility::Silent:
+        return kSilent;
+    case Hostility::Dripping:
+        return kTooSlow;
+    case Hostility::OversizeAnnounced:
+    case Hostility::OversizeUnannounced:
+        break;
+    }
+    return kTooLarge;
+}
+
+void addHostilityRows() {
+    QTest::addColumn<Hostility>("hostility");
+    QTest::newRow("accepts and never answers") << Hostility::Silent;
+    QTest::newRow("drips a byte at a time") << Hostility::Dripping;
+    QTest::newRow("oversize, length announced") << Hostility::OversizeAnnounced;
+    QTest::newRow("oversize, ended by closing") << Hostility::OversizeUnannounced;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Hostility)
 
 class GatewayClientTest : public QObject {
     Q_OBJECT
@@ -121,7 +179,8 @@ private slots:
     void loginFailure_data();
     void loginFailure();
     void loginConnectionRefused();
-    void loginStoreFailureIsALoginException();
+    void sessionThatCannotBeSavedIsNotSavedAtAll_data();
+    void sessionThatCannotBeSavedIsNotSavedAtAll();
     void loginRequestShape();
     void redirectToAnotherOriginIsNotFollowed();
 
@@ -134,6 +193,7 @@ private slots:
     void registrationFallsBackToLocalTenant();
     void registrationWithUnreachableBackend();
     void registrationIgnoresStoreFailures();
+    void registrationWithALockedCredentialStoreSavesNothing();
 
     // ---- Data load ----------------------------------------------------------------------
     void fullLoadReplacesEveryList();
@@ -145,8 +205,18 @@ private slots:
     void loadRequestsAreSequentialWithFixedHeaders();
     void headerValuesCannotAddHeaderLines();
 
+    // ---- Backends that hang, drip or flood -------------------------------------------------
+    void loginEndsAtARequestLimit_data();
+    void loginEndsAtARequestLimit();
+    void registrationEndsAtARequestLimit();
+    void loadRefusesAnOversizeAnswer_data();
+    void loadRefusesAnOversizeAnswer();
+    void startUpEndsWithASilentBackend();
+
     // ---- Lifetime -----------------------------------------------------------------------
     void engineDestroyedDuringRequest();
+    void engineDestroyedFinishesEveryOperation_data();
+    void engineDestroyedFinishesEveryOperation();
 };
 
 // ---- Sign-in --------------------------------------------------------------------------------
@@ -204,6 +274,11 @@ void GatewayClientTest::loginSucceeds() {
                  QStringLiteral("tok-123"));
         QCOMPARE(UserProfile::fromJson(savedObject(fixture, kPrefSavedUser)), expectedUser);
         QCOMPARE(AirportProfile::fromJson(savedObject(fixture, kPrefSavedAirport)), expectedAirport);
+        // Written with their members in the records' order.
+        QCOMPARE(savedText(fixture, kPrefSavedUser),
+                 QStringLiteral(R"({"id":42,"username":"ops.lead","email":"lead@jfk.example",)"
+                                R"("full_name":"Ops Lead","role":"ADMIN"})"));
+        QCOMPARE(savedText(fixture, kPrefSavedAirport), QString::fromUtf8(kAirportJson));
     } else {
         QCOMPARE(engine.autoLoginEnabled, false);
         QCOMPARE(fixture.preferences().values.keys(), QStringList{QString::fromLatin1(kPrefAutoLogin)});
@@ -373,25 +448,46 @@ void GatewayClientTest::loginConnectionRefused() {
     QVERIFY(!test.engine->currentUser);
 }
 
-void GatewayClientTest::loginStoreFailureIsALoginException() {
+// The session of a remembered sign-in is saved whole or not at all. The credential store failing
+// (locked, not running) is said as such, not as an unreachable gateway; the preferences store
+// failing after the token was written takes the token back out. Either way nothing is left that
+// a later start would restore, and the automatic sign-in flag is not written.
+void GatewayClientTest::sessionThatCannotBeSavedIsNotSavedAtAll_data() {
+    QTest::addColumn<bool>("secretsFail");
+    QTest::addColumn<bool>("preferencesFail");
+    QTest::newRow("credential store fails") << true << false;
+    QTest::newRow("preferences store fails") << false << true;
+}
+
+void GatewayClientTest::sessionThatCannotBeSavedIsNotSavedAtAll() {
+    QFETCH(bool, secretsFail);
+    QFETCH(bool, preferencesFail);
     GatewayFixture fixture;
     QVERIFY(fixture.listening);
     fixture.answerJson(kLogin, loginAnswer("tok-store"));
-    fixture.secrets().failing = true;
+    fixture.secrets().failing = secretsFail;
+    fixture.preferences().failing = preferencesFail;
     QelEngine& engine = fixture.engine();
     engine.autoLoginEnabled = false;
 
     const LoginResult result = QCoro::waitFor(engine.loginOnBackend("ops.lead", "pw", true));
 
     QVERIFY(!result.success);
-    QCOMPARE(result.message, kGatewayUnreachable);
+    QVERIFY(result.sessionNotSaved);
+    QCOMPARE(result.message,
+             QStringLiteral("The session could not be saved: this computer's credential store is unavailable or "
+                            "locked. Unlock it, or sign in without Auto-Login."));
     QCOMPARE(fixture.log.linesStartingWith(QStringLiteral("Login exception: ")).size(), 1);
     QCOMPARE(fixture.log.lines.size(), 1);
+    // Nothing saved anywhere, and the switch still says what is saved.
+    fixture.preferences().failing = false;
+    QVERIFY(fixture.preferences().values.isEmpty());
+    QVERIFY(fixture.secrets().values.isEmpty());
+    QCOMPARE(engine.autoLoginEnabled, false);
     // The session fields were set before the store failed and stay set; no notification,
     // no data load.
     QCOMPARE(engine.token, QStringLiteral("tok-store"));
     QVERIFY(engine.currentUser.has_value());
-    QCOMPARE(engine.autoLoginEnabled, true);
     QCOMPARE(fixture.notificationCount(), 0);
     QCOMPARE(fixture.server.requests.size(), 1);
     QVERIFY(leaksNowhere(fixture, "tok-store"));
@@ -632,6 +728,22 @@ void GatewayClientTest::registrationIgnoresStoreFailures() {
     QCOMPARE(fixture.engine().token, QStringLiteral("tok-reg"));
     QCOMPARE(fixture.notificationCount(), 1);
     QVERIFY(fixture.log.lines.isEmpty());
+}
+
+// A registration whose session cannot be remembered stands, and leaves nothing half saved.
+void GatewayClientTest::registrationWithALockedCredentialStoreSavesNothing() {
+    GatewayFixture fixture;
+    QVERIFY(fixture.listening);
+    fixture.answerJson(kRegister, successEnvelope(R"({"dataid":"APT-JFK-0042","token":"tok-reg"})"));
+    fixture.secrets().failing = true;
+
+    QVERIFY(QCoro::waitFor(fixture.engine().registerAirportOnBackend(
+        "JFK", "KJFK", "Kennedy", "New York", "US", "new.admin", "a@b.example", "pw")));
+
+    QCOMPARE(fixture.engine().token, QStringLiteral("tok-reg"));
+    QVERIFY(fixture.preferences().values.isEmpty());
+    QVERIFY(fixture.secrets().values.isEmpty());
+    QCOMPARE(fixture.notificationCount(), 1);
 }
 
 // ---- Data load ----------------------------------------------------------------------------------
@@ -896,6 +1008,104 @@ void GatewayClientTest::headerValuesCannotAddHeaderLines() {
 
 // ---- Lifetime ---------------------------------------------------------------------------------
 
+// ---- Backends that hang, drip or flood --------------------------------------------------------
+
+// A sign-in that runs into a limit is a connection failure: its log line names the limit, the
+// user is told the gateway cannot be reached, and nothing changes.
+void GatewayClientTest::loginEndsAtARequestLimit_data() {
+    addHostilityRows();
+}
+
+void GatewayClientTest::loginEndsAtARequestLimit() {
+    QFETCH(Hostility, hostility);
+    GatewayFixture fixture(nullptr, {}, kTestLimits);
+    QVERIFY(fixture.listening);
+    fixture.answer(kLogin, hostileAnswer(hostility, loginAnswer("tok-hostile")));
+    QelEngine& engine = fixture.engine();
+    const QString tokenBefore = engine.token;
+
+    QCoro::Task<LoginResult> login = engine.loginOnBackend("ops.lead", "pw", true);
+    QVERIFY(finishes(login));
+    const LoginResult result = QCoro::waitFor(std::move(login));
+
+    QVERIFY(!result.success);
+    QVERIFY(!result.sessionNotSaved);
+    QCOMPARE(result.message, kGatewayUnreachable);
+    QCOMPARE(fixture.log.lines, QStringList{QStringLiteral("Login exception: ") + hostilityFailure(hostility)});
+    QCOMPARE(engine.token, tokenBefore);
+    QVERIFY(!engine.currentUser);
+    QCOMPARE(fixture.notificationCount(), 0);
+    QVERIFY(fixture.preferences().values.isEmpty());
+    QVERIFY(fixture.secrets().values.isEmpty());
+}
+
+// A registration that runs into a limit is one that could not reach the backend: local tenant.
+void GatewayClientTest::registrationEndsAtARequestLimit() {
+    GatewayFixture fixture(nullptr, {}, kTestLimits);
+    QVERIFY(fixture.listening);
+    fixture.answer(kRegister, hostileAnswer(Hostility::Silent, successEnvelope("{}")));
+
+    QCoro::Task<bool> registration = fixture.engine().registerAirportOnBackend(
+        "jfk", "kjfk", "Kennedy", "New York", "US", "new.admin", "a@b.example", "pw");
+    QVERIFY(finishes(registration));
+
+    QVERIFY(QCoro::waitFor(std::move(registration)));
+    QCOMPARE(fixture.log.lines, QStringList{QStringLiteral("Registration error: ") + kSilent});
+    QVERIFY(fixture.engine().airport.dataId.startsWith(QStringLiteral("APT-JFK-")));
+    QCOMPARE(fixture.notificationCount(), 1);
+}
+
+// A data answer that hangs, drips or is too large is an unreadable answer: its request's line is
+// logged, its lists stay as they were, and the requests after it still run.
+void GatewayClientTest::loadRefusesAnOversizeAnswer_data() {
+    addHostilityRows();
+}
+
+void GatewayClientTest::loadRefusesAnOversizeAnswer() {
+    QFETCH(Hostility, hostility);
+    GatewayFixture fixture(nullptr, {}, kTestLimits);
+    QVERIFY(fixture.listening);
+    answerAllData(fixture);
+    // A flights answer that would replace the list, were it read.
+    fixture.answer("/aodb/flights.php",
+                   hostileAnswer(hostility, successEnvelope(R"({"flights":[)" + kFlightJson + "]}")));
+    QelEngine& engine = fixture.engine();
+    const QList<FlightRecord> flightsBefore = engine.flights;
+
+    QCoro::Task<> load = engine.fetchAllDataFromBackend();
+    QVERIFY(finishes(load));
+
+    QCOMPARE(fixture.log.lines, QStringList{QStringLiteral("Fetch flights error: ") + hostilityFailure(hostility)});
+    QCOMPARE(engine.flights, flightsBefore);
+    QCOMPARE(engine.stands.size(), 1);
+    QCOMPARE(engine.rampTasks.size(), 1);
+    QCOMPARE(fixture.endpointsRequested().size(), 6);
+    QCOMPARE(fixture.notificationCount(), 1);
+}
+
+// Start-up with a saved session against a backend that accepts and never answers: the loading
+// screen ends, with the six requests' lines logged.
+void GatewayClientTest::startUpEndsWithASilentBackend() {
+    GatewayFixture fixture(nullptr, {}, kTestLimits);
+    QVERIFY(fixture.listening);
+    for (const QByteArray& endpoint : kDataEndpoints)
+        fixture.answer(endpoint, hostileAnswer(Hostility::Silent, successEnvelope("{}")));
+    fixture.secrets().values.insert(QString::fromLatin1(kPrefSavedToken), QStringLiteral("tok-saved"));
+    fixture.preferences().values.insert(QString::fromLatin1(kPrefSavedUser), QString::fromUtf8(kUserJson));
+    QelEngine& engine = fixture.engine();
+
+    QCoro::Task<> start = engine.initEngine();
+    QVERIFY(finishes(start));
+
+    QVERIFY(!engine.isLoading);
+    QVERIFY(engine.currentUser.has_value());
+    QCOMPARE(fixture.log.lines.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(fixture.log.lines.at(i), kDataFailurePrefixes[i] + kSilent);
+}
+
+// ---- Lifetime ---------------------------------------------------------------------------------
+
 void GatewayClientTest::engineDestroyedDuringRequest() {
     GatewayFixture fixture;
     QVERIFY(fixture.listening);
@@ -913,6 +1123,59 @@ void GatewayClientTest::engineDestroyedDuringRequest() {
     QTRY_COMPARE(fixture.server.answersAttempted, 1);
     QCoreApplication::processEvents();
     QVERIFY(fixture.secrets().values.isEmpty());
+}
+
+// An engine destroyed while its operation waits for the backend ends the request: the operation
+// finishes at once (its coroutine is not left suspended for ever) and starts no further request.
+void GatewayClientTest::engineDestroyedFinishesEveryOperation_data() {
+    QTest::addColumn<int>("operation"); // 0 sign-in, 1 registration, 2 data load, 3 start-up
+    QTest::newRow("sign-in") << 0;
+    QTest::newRow("registration") << 1;
+    QTest::newRow("data load") << 2;
+    QTest::newRow("start-up with a saved session") << 3;
+}
+
+void GatewayClientTest::engineDestroyedFinishesEveryOperation() {
+    QFETCH(int, operation);
+    GatewayFixture fixture;
+    QVERIFY(fixture.listening);
+    CannedResponse silent;
+    silent.neverAnswer = true;
+    fixture.answer(kLogin, silent);
+    fixture.answer(kRegister, silent);
+    for (const QByteArray& endpoint : kDataEndpoints)
+        fixture.answer(endpoint, silent);
+    fixture.secrets().values.insert(QString::fromLatin1(kPrefSavedToken), QStringLiteral("tok-saved"));
+    fixture.preferences().values.insert(QString::fromLatin1(kPrefSavedUser), QString::fromUtf8(kUserJson));
+    QSignalSpy received(&fixture.server, &FixtureHttpServer::requestReceived);
+    QelEngine& engine = fixture.engine();
+
+    // The operation's own coroutine is what must finish; this one only awaits it. (Its arguments
+    // are copied into its frame: a lambda's captures would be gone with the lambda.)
+    QCoro::Task<> pending = [](QelEngine& engine, int operation) -> QCoro::Task<> {
+        switch (operation) {
+        case 0:
+            co_await engine.loginOnBackend("ops.lead", "pw", true);
+            break;
+        case 1:
+            co_await engine.registerAirportOnBackend("JFK", "KJFK", "K", "NY", "US", "a", "a@b.example", "pw");
+            break;
+        case 2:
+            co_await engine.fetchAllDataFromBackend();
+            break;
+        default:
+            co_await engine.initEngine();
+            break;
+        }
+    }(engine, operation);
+    QVERIFY(received.wait());
+    QVERIFY(!pending.isReady());
+
+    fixture.test.engine.reset();
+
+    QVERIFY(pending.isReady());
+    QCoreApplication::processEvents();
+    QCOMPARE(fixture.server.requests.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(GatewayClientTest)

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace qel::test {
 
 CannedResponse CannedResponse::json(QByteArray body, int status, QByteArray contentType) {
@@ -141,18 +143,39 @@ void FixtureHttpServer::_answer(QTcpSocket* socket, const QByteArray& path) {
             target->disconnectFromHost();
             return;
         }
+        if (response.neverAnswer) {
+            return;
+        }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
         bool hasLength = false;
         for (const auto& [name, value] : response.headers) {
             out += name + ": " + value + "\r\n";
             hasLength = hasLength || name.compare("Content-Length", Qt::CaseInsensitive) == 0;
         }
-        if (!hasLength) {
+        if (response.closeDelimited) {
+            out += "Connection: close\r\n";
+        } else if (!hasLength) {
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         }
         out += "\r\n";
         out += response.body;
+        if (response.dripIntervalMs > 0) {
+            // One byte per tick until all is written or the client is gone (the timer is the
+            // socket's child and goes with it).
+            auto* drip = new QTimer(target);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(drip, &QTimer::timeout, target, [target, drip, out, sent] {
+                target->write(out.mid(*sent, 1));
+                if (++*sent >= out.size())
+                    drip->stop();
+            });
+            drip->start(response.dripIntervalMs);
+            ++answersSent;
+            return;
+        }
         target->write(out);
+        if (response.closeDelimited)
+            target->disconnectFromHost();
         ++answersSent;
     };
     if (response.delayMs > 0) {

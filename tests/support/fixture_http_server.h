@@ -29,6 +29,12 @@ struct CannedResponse {
     int delayMs = 0;
     // Close the connection without answering at all.
     bool dropConnection = false;
+    // Keep the connection open and never answer (a backend that hangs).
+    bool neverAnswer = false;
+    // Write the answer one byte every this many milliseconds (a backend that drips).
+    int dripIntervalMs = 0;
+    // Send no Content-Length: the body ends when the server closes the connection.
+    bool closeDelimited = false;
 
     // A JSON answer: `body` as it is, Content-Type as given (default "application/json").
     static CannedResponse json(QByteArray body, int status = 200,

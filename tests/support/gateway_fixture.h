@@ -23,10 +23,11 @@ inline QByteArray successEnvelope(const QByteArray& data) {
 
 class GatewayFixture {
 public:
-    // Plain HTTP unless `tls` is given; `clock` as for makeTestEngine.
-    explicit GatewayFixture(const QSslConfiguration* tls = nullptr, std::function<QDateTime()> clock = {}) {
+    // Plain HTTP unless `tls` is given; `clock` and `limits` as for makeTestEngine.
+    explicit GatewayFixture(const QSslConfiguration* tls = nullptr, std::function<QDateTime()> clock = {},
+                            std::optional<backend::RequestLimits> limits = std::nullopt) {
         listening = tls ? server.listenTls(*tls) : server.listen();
-        test = makeTestEngine(std::move(clock), server.origin() + QString::fromLatin1(kApiPath));
+        test = makeTestEngine(std::move(clock), server.origin() + QString::fromLatin1(kApiPath), limits);
         notifications = std::make_unique<QSignalSpy>(test.engine.get(), &QelEngine::changed);
     }
 

@@ -87,13 +87,15 @@ EngineServices makeMemoryServices(std::shared_ptr<SecretStore> secrets) {
     return services;
 }
 
-TestEngine makeTestEngine(std::function<QDateTime()> clock, QString backendUrl) {
+TestEngine makeTestEngine(std::function<QDateTime()> clock, QString backendUrl,
+                          std::optional<backend::RequestLimits> limits) {
     TestEngine test;
     EngineServices services;
     services.preferences = test.preferences;
     services.secrets = test.secrets;
     services.clock = std::move(clock);
     services.backendUrl = std::move(backendUrl);
+    services.requestLimits = limits;
     test.engine = std::make_unique<QelEngine>(std::move(services));
     return test;
 }

@@ -58,7 +58,8 @@ EngineServices
 makeMemoryServices(std::shared_ptr<SecretStore> secrets = std::make_shared<MemorySecretStore>());
 
 // An engine on memory stores; `clock` defaults to the system clock, `backendUrl` to an
-// address that refuses connections.
-TestEngine makeTestEngine(std::function<QDateTime()> clock = {}, QString backendUrl = kUnreachableBackend);
+// address that refuses connections, `limits` to the build's request limits.
+TestEngine makeTestEngine(std::function<QDateTime()> clock = {}, QString backendUrl = kUnreachableBackend,
+                          std::optional<backend::RequestLimits> limits = std::nullopt);
 
 } // namespace qel::test

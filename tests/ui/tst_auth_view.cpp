@@ -44,11 +44,13 @@ const QColor kFailureRed = QColor::fromRgba(0xFFB71C1C);
 const QColor kGreen = QColor::fromRgba(0xFF059669);
 const QColor kBlue = QColor::fromRgba(0xFF0284C7);
 
-EngineServices memoryServices(const QString& backendUrl, std::shared_ptr<MemoryPreferencesStore> preferences =
-                                                             std::make_shared<MemoryPreferencesStore>()) {
+EngineServices memoryServices(const QString& backendUrl,
+                              std::shared_ptr<MemoryPreferencesStore> preferences =
+                                  std::make_shared<MemoryPreferencesStore>(),
+                              std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>()) {
     EngineServices services;
     services.preferences = std::move(preferences);
-    services.secrets = std::make_shared<MemorySecretStore>();
+    services.secrets = std::move(secrets);
     services.backendUrl = backendUrl;
     return services;
 }
@@ -56,7 +58,7 @@ EngineServices memoryServices(const QString& backendUrl, std::shared_ptr<MemoryP
 // The application root on memory stores, started and showing the sign-in screen.
 class RootHarness {
 public:
-    explicit RootHarness(const QString& backendUrl) : root(memoryServices(backendUrl, preferences)) {
+    explicit RootHarness(const QString& backendUrl) : root(memoryServices(backendUrl, preferences, secrets)) {
         root.resize(1280, 720);
         root.show();
     }
@@ -72,6 +74,7 @@ public:
     }
 
     std::shared_ptr<MemoryPreferencesStore> preferences = std::make_shared<MemoryPreferencesStore>();
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     CorvaneQelApp root;
 };
 
@@ -137,6 +140,8 @@ private slots:
     void signInAgainstTheBackendShowsTheShell();
     void signInSuccessMessageWhileTheScreenStays();
     void signInRefusedByTheBackend();
+    void sessionThatCannotBeSavedIsSaidInTheLanguage_data();
+    void sessionThatCannotBeSavedIsSaidInTheLanguage();
     void successWithoutUserIsReportedAsFailure();
     void valuesAreSentTrimmed_data();
     void valuesAreSentTrimmed();
@@ -410,6 +415,36 @@ void TestAuthView::signInRefusedByTheBackend() {
     QCOMPARE(password->text(), QStringLiteral("not-the-password"));
     QVERIFY(h.child<QPushButton>("submitButton")->isEnabled());
     QCOMPARE(h.child<QPushButton>("submitButton")->text(), QStringLiteral("Sign In to Airport Operations"));
+}
+
+// A remembered sign-in whose session the credential store cannot keep says so, in the display
+// language, and leaves the user on the sign-in screen with nothing saved.
+void TestAuthView::sessionThatCannotBeSavedIsSaidInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    for (const QString& language : AppLocalizations::languageCodes())
+        QTest::newRow(qPrintable(language)) << language;
+}
+
+void TestAuthView::sessionThatCannotBeSavedIsSaidInTheLanguage() {
+    QFETCH(QString, language);
+    RootHarness h(_backendUrl);
+    QVERIFY(h.signInShown());
+    h.secrets->failing = true;
+    h.root.engine().switchLanguage(language);
+    QVERIFY(h.child<QCheckBox>("autoLoginBox")->isChecked());
+    h.child<QLineEdit>("usernameField")->setText(QStringLiteral("admin"));
+    h.child<QLineEdit>("passwordField")->setText(kSeedPassword);
+    QSignalSpy shown(h.root.snackBars(), &SnackBarHost::messageShown);
+    QTest::mouseClick(h.child<QPushButton>("submitButton"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 20000);
+
+    const SnackBarMessage& message = h.root.snackBars()->currentMessage();
+    QCOMPARE(message.text, AppLocalizations::t(QStringLiteral("session_not_saved"), language));
+    QVERIFY(!message.text.contains(QStringLiteral("Gateway")));
+    QCOMPARE(message.background, kFailureRed);
+    QCOMPARE(h.root.homeKind(), CorvaneQelApp::HomeKind::SignIn);
+    QVERIFY(h.preferences->values.isEmpty());
+    QVERIFY(h.secrets->values.isEmpty());
 }
 
 void TestAuthView::successWithoutUserIsReportedAsFailure() {

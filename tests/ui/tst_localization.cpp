@@ -63,7 +63,8 @@ const QStringList kKeysInOrder{"app_title",
                                "quick_demo",
                                "register_airport",
                                "login",
-                               "search_placeholder"};
+                               "search_placeholder",
+                               "session_not_saved"};
 
 struct GivenText {
     const char* key;

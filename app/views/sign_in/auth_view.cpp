@@ -442,7 +442,13 @@ QCoro::Task<> AuthScreen::_submit() {
         } else {
             // An answer that reports success without a user leaves nobody signed in; it is a
             // failure, not a success.
-            showSnackBar(SnackBarMessage{.text = result.success ? kMissingUserMessage : result.message,
+            // A session that could not be remembered is said in the display language: the user
+            // has something to do about it (unlock the credential store, or untick Auto-Login).
+            const QString text =
+                result.success          ? kMissingUserMessage
+                : result.sessionNotSaved ? AppLocalizations::t(QStringLiteral("session_not_saved"), engine.languageCode)
+                                         : result.message;
+            showSnackBar(SnackBarMessage{.text = text,
                                          .textColor = Qt::white,
                                          .background = rgba(kFailureBackground),
                                          .bold = true});

@@ -1,0 +1,26 @@
+#pragma once
+
+// Limits of one request to the backend. A backend that accepts the connection and then says
+// nothing, or drips its answer a byte at a time, would otherwise hold a sign-in or a data load
+// for ever; an answer of absurd size would take the machine's memory. A request that runs into a
+// limit fails like a connection that broke (GatewayError), with a text that names the limit.
+//
+// The engine takes its limits from the build settings (build_config.h); tests give small ones.
+
+#include <QtGlobal>
+
+#include <chrono>
+
+namespace qel::backend {
+
+struct RequestLimits {
+    // How long the request may go without a byte moving, from the start (connecting included).
+    // Zero: no limit.
+    std::chrono::milliseconds idleTimeout{0};
+    // How long the whole request may take, the answer's body included. Zero: no limit.
+    std::chrono::milliseconds totalTimeout{0};
+    // The largest answer body read, in bytes; a longer one is refused unread. Zero: no limit.
+    qint64 maxAnswerBytes = 0;
+};
+
+} // namespace qel::backend
