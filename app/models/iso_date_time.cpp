@@ -175,7 +175,10 @@ QDateTime LocalTimeConverter::convert(QDate date, QTime time) {
     const qint64 second = wall - offsetAfter;
     if (offsetAt(second) == offsetAfter)
         return QDateTime::fromMSecsSinceEpoch(second, Qt::LocalTime);
-    return QDateTime(); // skipped by the change
+    // Skipped by the change (the clocks went forward over it): read with the offset in force
+    // before, as a clock that was not put forward would show it. That is the reading moved on by
+    // the length of the gap (02:30 on a spring-forward night of one hour is 03:30), Qt's rule.
+    return QDateTime::fromMSecsSinceEpoch(first, Qt::LocalTime);
 }
 
 QDateTime localDateTime(QDate date, QTime time) {

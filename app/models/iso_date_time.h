@@ -33,8 +33,9 @@ std::optional<IsoDateTimeParts> parseIsoDateTimeParts(const char16_t* text, qsiz
 //  - a time that occurs once is that instant, as QDateTime(date, time, Qt::LocalTime) gives it;
 //  - a time that occurs twice (the hour repeated when clocks go back) is the first of them,
 //    read with the offset in force before the change;
-//  - a time that does not occur (the hour skipped when clocks go forward) gives an invalid
-//    date-time, which the readers treat like an unreadable text.
+//  - a time that does not occur (the hour skipped when clocks go forward) is read with the
+//    offset in force before the change: it moves on by the length of the gap, as Qt moves it
+//    (02:30 on a night that skips from 02:00 to 03:00 is 03:30).
 // A converter remembers, per local hour, whether a change of offset is anywhere near; in the
 // hours where none is, a time costs one conversion.
 class LocalTimeConverter {

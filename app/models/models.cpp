@@ -126,6 +126,26 @@ QString anyValueText(const QJsonValue& value) {
     return QString();
 }
 
+// One value as compact JSON text.
+QByteArray valueText(const QJsonValue& value) {
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// A compact JSON object text with its members in the given order.
+QString orderedObjectText(std::initializer_list<std::pair<const char*, QJsonValue>> members) {
+    QByteArray text = "{";
+    for (const auto& [key, value] : members) {
+        if (text.size() > 1)
+            text += ',';
+        text += valueText(QJsonValue(QLatin1StringView(key)));
+        text += ':';
+        text += valueText(value);
+    }
+    text += '}';
+    return QString::fromUtf8(text);
+}
+
 } // namespace
 
 QDateTime parseIsoDateTime(const QString& text) {
@@ -184,8 +204,8 @@ AirportProfile AirportProfile::fromJson(const QJsonObject& json) {
     return json::readAirport(QtRules(object));
 }
 
-// QJsonObject keeps its keys sorted, so the insertion order below documents the record's
-// order but the written text lists the keys alphabetically; no reader depends on the order.
+// QJsonObject keeps its keys sorted: the insertion order below is the record's order, which
+// toJsonText() keeps.
 QJsonObject AirportProfile::toJson() const {
     QJsonObject json;
     json.insert(QStringLiteral("dataid"), dataId);
@@ -197,6 +217,17 @@ QJsonObject AirportProfile::toJson() const {
     json.insert(QStringLiteral("runways_count"), QJsonValue(runwaysCount));
     json.insert(QStringLiteral("terminals_count"), QJsonValue(terminalsCount));
     return json;
+}
+
+QString AirportProfile::toJsonText() const {
+    return orderedObjectText({{"dataid", dataId},
+                              {"iata_code", iataCode},
+                              {"icao_code", icaoCode},
+                              {"name", name},
+                              {"city", city},
+                              {"country", country},
+                              {"runways_count", QJsonValue(runwaysCount)},
+                              {"terminals_count", QJsonValue(terminalsCount)}});
 }
 
 UserProfile UserProfile::fromJson(const QJsonObject& json) {
@@ -222,6 +253,14 @@ QJsonObject UserProfile::toJson() const {
     json.insert(QStringLiteral("full_name"), fullName);
     json.insert(QStringLiteral("role"), role);
     return json;
+}
+
+QString UserProfile::toJsonText() const {
+    return orderedObjectText({{"id", QJsonValue(id)},
+                              {"username", username},
+                              {"email", email},
+                              {"full_name", fullName},
+                              {"role", role}});
 }
 
 } // namespace qel

@@ -230,6 +230,9 @@ struct AirportProfile {
 
     static AirportProfile fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
+    // toJson() as compact JSON text, its members in the order above (a QJsonObject's text lists
+    // them alphabetically). The form saved for the next start.
+    QString toJsonText() const;
     bool operator==(const AirportProfile&) const = default;
 };
 
@@ -242,6 +245,8 @@ struct UserProfile {
 
     static UserProfile fromJson(const QJsonObject& json);
     QJsonObject toJson() const;
+    // toJson() as compact JSON text, its members in the order above.
+    QString toJsonText() const;
     bool operator==(const UserProfile&) const = default;
 };
 

@@ -604,6 +604,15 @@ void TestModels::writers() {
     QCOMPARE(QJsonDocument(user.toJson()).toJson(QJsonDocument::Compact),
              QByteArray(R"({"email":"ops@example.com","full_name":"Layla Haddad","id":9007199254740993,)"
                         R"("role":"OPS_MANAGER","username":"ops.lead"})"));
+
+    // The saved texts list the members in the records' order.
+    QCOMPARE(airport.toJsonText(),
+             QStringLiteral(R"({"dataid":"APT-MCT-1234","iata_code":"MCT","icao_code":"OOMS",)"
+                            R"("name":"Muscat International Airport","city":"Muscat","country":"Oman",)"
+                            R"("runways_count":2,"terminals_count":1})"));
+    QCOMPARE(user.toJsonText(),
+             QStringLiteral(R"({"id":9007199254740993,"username":"ops.lead","email":"ops@example.com",)"
+                            R"("full_name":"Layla Haddad","role":"OPS_MANAGER"})"));
 }
 
 void TestModels::userRoundTrip_data() {
@@ -627,6 +636,7 @@ void TestModels::userRoundTrip() {
     // The saved session is stored as JSON text.
     const QByteArray text = QJsonDocument(user.toJson()).toJson();
     QCOMPARE(UserProfile::fromJson(parseObject(text)), user);
+    QCOMPARE(UserProfile::fromJson(parseObject(user.toJsonText().toUtf8())), user);
 }
 
 void TestModels::airportRoundTrip_data() {
@@ -648,6 +658,7 @@ void TestModels::airportRoundTrip() {
     QCOMPARE(AirportProfile::fromJson(airport.toJson()), airport);
     const QByteArray text = QJsonDocument(airport.toJson()).toJson();
     QCOMPARE(AirportProfile::fromJson(parseObject(text)), airport);
+    QCOMPARE(AirportProfile::fromJson(parseObject(airport.toJsonText().toUtf8())), airport);
 }
 
 QTEST_GUILESS_MAIN(TestModels)
