@@ -1,8 +1,11 @@
 // Fuzz target: how the client reads an answer of the server: the body decoded by the charset
 // of its content type, parsed as JSON, the envelope read, and a sign-in answer's token, user
 // and airport taken from it. Every malformed answer must end in the readers' own exceptions.
+// The same body read as a data answer must get the same verdict and records from the fast reader
+// as from Qt's.
 
 #include "models/models.h"
+#include "reader_agreement.h"
 #include "services/backend_client.h"
 
 #include <cstdint>
@@ -31,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const QByteArray& contentType = kContentTypes[data[0] % std::size(kContentTypes)];
     const QByteArray body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    qel::fuzz::requireAgreement(body, contentType);
     try {
         const Envelope envelope = readEnvelope(parseBody(body, contentType));
         (void)messageText(envelope.message);

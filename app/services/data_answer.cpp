@@ -437,6 +437,13 @@ public:
     // the JSON grammar. A value that is only checked needs no pools.
     bool setScalar(std::string_view token, Pools* pools) {
         _pools = pools;
+        // The token runs up to the next structural character, which for a value is a comma or a
+        // closing bracket. A colon there makes the value a key where a value should end
+        // (["a":1], {"k":"v":1}): not JSON. simdjson would let it pass, as it skips a string
+        // followed by a colon as a key. (A scalar is never last in the answer, whose root is an
+        // object, so the byte after the token is always there.)
+        if (token.data()[token.size()] == ':')
+            return false;
         token = trimmed(token);
         if (token.empty())
             return false;
@@ -933,6 +940,8 @@ bool surveyArray(od::value& value, const char* bytes, std::vector<Span>& element
             if (element.get_array().get(inner) || inner.raw_json().get(raw))
                 return false;
         } else {
+            if (!FastValue().setScalar(token, nullptr))
+                return false;
             raw = trimmed(token);
         }
         elements.push_back(Span{static_cast<size_t>(raw.data() - bytes), raw.size()});
@@ -1191,9 +1200,10 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
 }
 
 QCoro::Task<DataAnswer> getDataAnswer(QNetworkAccessManager& network, QString url, Headers headers,
-                                      QList<ListRequest> lists, std::function<QDateTime()> now) {
-    RawAnswer answer =
-        co_await fetch(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers), QByteArray());
+                                      QList<ListRequest> lists, std::function<QDateTime()> now,
+                                      RequestLimits limits) {
+    RawAnswer answer = co_await fetch(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
+                                      QByteArray(), limits);
     const QDateTime moment = now();
     // Built in a statement of its own: GCC 12 destroys temporaries of a co_await expression
     // that captured coroutine locals twice.

@@ -395,20 +395,23 @@ void TestDataAnswer::answers() {
 
 // Local date-times on both sides of a change of clocks: a time that occurs once is the instant
 // QDateTime gives; one that occurs twice is the first occurrence (read with the offset before
-// the change), whatever was converted before it; one that does not occur is unreadable, so the
-// record's fallback. Zones without daylight saving are plain.
+// the change), whatever was converted before it; one that does not occur (skipped when the clocks
+// went forward) is read with the offset before the change, so it moves on by the gap, as Qt moves
+// it. Zones without daylight saving are plain. Both readers agree on every one.
 void TestDataAnswer::localTimesAcrossDaylightSaving_data() {
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("utc"); // the instant in UTC; empty: the time does not exist
+    QTest::addColumn<QString>("utc");   // the instant in UTC
+    QTest::addColumn<QString>("shown"); // what a local clock shows then; empty: the text itself
 
-    const auto row = [](const char* zone, const char* text, const char* utc) {
-        QTest::addRow("%s %s", zone, text)
-            << QByteArray(zone) << QString::fromLatin1(text) << QString::fromLatin1(utc);
+    const auto row = [](const char* zone, const char* text, const char* utc, const char* shown = "") {
+        QTest::addRow("%s %s", zone, text) << QByteArray(zone) << QString::fromLatin1(text)
+                                           << QString::fromLatin1(utc) << QString::fromLatin1(shown);
     };
     row("Europe/Berlin", "2026-03-29 01:59:59", "2026-03-29T00:59:59Z");
-    row("Europe/Berlin", "2026-03-29 02:00:00", "");
-    row("Europe/Berlin", "2026-03-29 02:30:00", "");
+    row("Europe/Berlin", "2026-03-29 02:00:00", "2026-03-29T01:00:00Z", "2026-03-29 03:00:00");
+    row("Europe/Berlin", "2026-03-29 02:30:00", "2026-03-29T01:30:00Z", "2026-03-29 03:30:00");
+    row("Europe/Berlin", "2026-03-29 02:59:59", "2026-03-29T01:59:59Z", "2026-03-29 03:59:59");
     row("Europe/Berlin", "2026-03-29 03:00:00", "2026-03-29T01:00:00Z");
     row("Europe/Berlin", "2026-10-25 01:59:59", "2026-10-24T23:59:59Z");
     row("Europe/Berlin", "2026-10-25 02:00:00", "2026-10-25T00:00:00Z");
@@ -416,14 +419,15 @@ void TestDataAnswer::localTimesAcrossDaylightSaving_data() {
     row("Europe/Berlin", "2026-10-25 03:00:00", "2026-10-25T02:00:00Z");
     row("Europe/Berlin", "2026-07-01 12:00:00", "2026-07-01T10:00:00Z");
     row("Europe/Berlin", "1965-07-01 12:00:00", "1965-07-01T11:00:00Z");
-    row("America/New_York", "2026-03-08 02:30:00", "");
+    row("America/New_York", "2026-03-08 02:30:00", "2026-03-08T07:30:00Z", "2026-03-08 03:30:00");
     row("America/New_York", "2026-11-01 01:30:00", "2026-11-01T05:30:00Z");
     row("America/New_York", "2026-10-25 02:30:00", "2026-10-25T06:30:00Z");
     row("Asia/Dubai", "2026-03-29 02:30:00", "2026-03-28T22:30:00Z");
     row("Asia/Dubai", "2026-10-25 02:30:00", "2026-10-24T22:30:00Z");
     row("Asia/Dubai", "2026-07-01 12:00:00", "2026-07-01T08:00:00Z");
     row("Australia/Lord_Howe", "2026-04-05 01:45:00", "2026-04-04T14:45:00Z");
-    row("Australia/Lord_Howe", "2026-10-04 02:15:00", "");
+    // A gap of half an hour.
+    row("Australia/Lord_Howe", "2026-10-04 02:15:00", "2026-10-03T15:45:00Z", "2026-10-04 02:45:00");
     row("Australia/Lord_Howe", "2026-07-01 12:00:00", "2026-07-01T01:30:00Z");
 }
 
@@ -431,6 +435,7 @@ void TestDataAnswer::localTimesAcrossDaylightSaving() {
     QFETCH(QByteArray, zone);
     QFETCH(QString, text);
     QFETCH(QString, utc);
+    QFETCH(QString, shown);
     const ZoneScope scope(zone);
 
     const QByteArray quoted = '"' + text.toLatin1() + '"';
@@ -447,21 +452,23 @@ void TestDataAnswer::localTimesAcrossDaylightSaving() {
                  "}],\"movements\":[{\"eta_etd\":" + quoted + "}]}");
     compareReaders(body);
 
-    const QDateTime expected = utc.isEmpty() ? kNow : QDateTime::fromString(utc, Qt::ISODate).toLocalTime();
+    const QDateTime expected = QDateTime::fromString(utc, Qt::ISODate).toLocalTime();
     const DataAnswer answer = readDataAnswer(body, "application/json", kAllLists, kNow);
+    QVERIFY(answer.readFast);
     for (const FlightRecord& flight : std::get<QList<FlightRecord>>(answer.lists.at(0).records)) {
         if (flight.id % 3 == 0)
             continue;
         QCOMPARE(flight.scheduledTime, expected);
         QCOMPARE(flight.scheduledTime.timeSpec(), Qt::LocalTime);
-        if (!utc.isEmpty())
-            QCOMPARE(flight.scheduledTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text);
+        QCOMPARE(flight.scheduledTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 shown.isEmpty() ? text : shown);
     }
-    // Outside any change, the instant QDateTime's own local time gives.
-    const QDateTime plain = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QDateTime read = parseIsoDateTime(text);
-    if (!utc.isEmpty() && plain.isValid() &&
-        plain.addSecs(-3 * 3600).offsetFromUtc() == plain.addSecs(3 * 3600).offsetFromUtc())
+    QCOMPARE(read, expected);
+    // Outside any change, and inside a gap, the instant QDateTime's own local time gives.
+    const QDateTime plain = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (plain.isValid() && (!shown.isEmpty() || plain.addSecs(-3 * 3600).offsetFromUtc() ==
+                                                    plain.addSecs(3 * 3600).offsetFromUtc()))
         QCOMPARE(read, plain);
 }
 
