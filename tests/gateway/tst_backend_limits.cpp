@@ -40,6 +40,16 @@ QByteArray signIn(const QString& username, const QString& password) {
 
 const QByteArray kUnknownEndpoint = "GET /backend/api/none.php HTTP/1.1\r\nHost: x\r\n\r\n";
 
+// Under AddressSanitizer a process's resident memory is mostly shadow memory and the quarantine
+// of freed blocks, which is not given back: it says nothing about what the server holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeaningful = false;
+#else
+constexpr bool kResidentMemoryMeaningful = true;
+#endif
+constexpr char kNoMemoryMeasureUnderAsan[] =
+    "resident memory is not a measure of the server's buffers under AddressSanitizer";
+
 // Resident memory of a process in KiB, from /proc.
 qint64 residentKiB(qint64 pid) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -235,6 +245,8 @@ private slots:
     }
 
     void clientThatNeverReadsIsNotBufferedFor() {
+        if (!kResidentMemoryMeaningful)
+            QSKIP(kNoMemoryMeasureUnderAsan);
         auto server = startServer({"--max-unsent-bytes", "65536", "--idle-timeout", "30"});
         const qint64 before = residentKiB(server->processId());
         QVERIFY(before > 0);
@@ -439,6 +451,8 @@ private slots:
               signInMs, loads, running.elapsed(), slowest, baseline, peak);
         QVERIFY2(signInMs < 5'000, "the sign-in waited too long");
         QVERIFY2(slowest < 2'000, qPrintable(QStringLiteral("a flight load took %1 ms").arg(slowest)));
+        if (!kResidentMemoryMeaningful)
+            QSKIP(kNoMemoryMeasureUnderAsan);
         // One interactive hash takes 64 MiB while it runs; everything else is bounded and small.
         QVERIFY2(peak - baseline < 110 * 1024, "the attack made the server's memory grow beyond its limits");
 

@@ -35,6 +35,7 @@ private slots:
 
     void trustedThroughExtraCaFile();
     void signInAndLoadShareOneConnection();
+    void trustFollowsAReplacedExtraCaFile();
     void untrusted_data();
     void untrusted();
 
@@ -108,6 +109,39 @@ void GatewayTlsTest::signInAndLoadShareOneConnection() {
     QCOMPARE(fixture.server.requests.size(), 13);
     QCOMPARE(fixture.server.connectionsAccepted, 1);
     QCOMPARE(handshakes.size(), 1);
+}
+
+// The trust list is built once per extra CA file, and built again when the file is replaced: a
+// deployment that rolls its CA does not have to restart the program.
+void GatewayTlsTest::trustFollowsAReplacedExtraCaFile() {
+    const QSslConfiguration tls = _server->serverConfiguration();
+    GatewayFixture fixture(&tls);
+    QVERIFY(fixture.listening);
+    fixture.answerJson("/auth/login.php", kLoginAnswer);
+    const QString caFile = _folder.filePath(QStringLiteral("rolled-ca.pem"));
+    const auto install = [&caFile](const QString& source, const QDateTime& modified) {
+        QFile::remove(caFile);
+        QFile file(caFile);
+        QFile from(source);
+        if (!from.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(from.readAll());
+        // Two replacements within the file system's time resolution must still differ.
+        return file.setFileTime(modified, QFileDevice::FileModificationTime);
+    };
+    const QDateTime first = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QVERIFY(install(_otherCa->caFile, first));
+    qputenv(backend::kExtraCaFileVariable, caFile.toLocal8Bit());
+
+    QVERIFY(!QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false)).success);
+    QCOMPARE(fixture.log.lines.size(), 1);
+    QVERIFY2(fixture.log.lines.first().contains(QStringLiteral("SSL")), qPrintable(fixture.log.lines.first()));
+    QVERIFY(fixture.server.requests.isEmpty());
+
+    QVERIFY(install(_server->caFile, first.addSecs(30)));
+    const LoginResult result = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false));
+    QVERIFY2(result.success, qPrintable(fixture.log.lines.join('\n')));
+    QCOMPARE(fixture.server.requests.first().path, kApiPath + "/auth/login.php");
 }
 
 void GatewayTlsTest::untrusted_data() {

@@ -9,6 +9,7 @@
 // in-memory stores, a fixed clock and a backend address that refuses connections, so the
 // pictures are the same on every run.
 
+#include "localization/app_localizations.h"
 #include "look_tour.h"
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
@@ -280,6 +281,25 @@ int main(int argc, char* argv[]) {
     ok &= shooter.save(root, QStringLiteral("auth-sign-in-ar-1280x720"));
     root.engine().switchLanguage(QStringLiteral("en"));
     QCoreApplication::processEvents();
+
+    // The answer of a remembered sign-in whose session the credential store cannot keep, as the
+    // sign-in screen shows it, in English and in Arabic (the sign-in screen after a sign-out in
+    // Arabic). The longest snack bar text of the sign-in.
+    for (const QString language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        root.engine().switchLanguage(language);
+        QCoreApplication::processEvents();
+        root.snackBars()->showMessage(
+            SnackBarMessage{.text = AppLocalizations::t(QStringLiteral("session_not_saved"), language),
+                            .textColor = Qt::white,
+                            .background = QColor::fromRgba(0xFFB71C1C),
+                            .bold = true});
+        ok &= shooter.save(root, QStringLiteral("auth-session-not-saved-%1-1280x720").arg(language));
+        root.resize(600, 720);
+        ok &= shooter.save(root, QStringLiteral("auth-session-not-saved-%1-600x720").arg(language));
+        root.resize(1280, 720);
+        root.snackBars()->dismiss();
+    }
+    root.engine().switchLanguage(QStringLiteral("en"));
 
     root.engine().enterDemoMode();
     if (!waitFor(homeIs(CorvaneQelApp::HomeKind::Shell))) {
