@@ -15,10 +15,14 @@ namespace qel::fuzz {
 inline const QList<backend::ListRequest>& allLists() {
     using backend::RecordKind;
     static const QList<backend::ListRequest> lists{
-        {QLatin1StringView("flights"), RecordKind::Flight},     {QLatin1StringView("stands"), RecordKind::Stand},
-        {QLatin1StringView("gates"), RecordKind::Gate},         {QLatin1StringView("counters"), RecordKind::Counter},
-        {QLatin1StringView("carousels"), RecordKind::Carousel}, {QLatin1StringView("invoices"), RecordKind::Invoice},
-        {QLatin1StringView("bags"), RecordKind::Bag},           {QLatin1StringView("movements"), RecordKind::FboMovement},
+        {QLatin1StringView("flights"), RecordKind::Flight},
+        {QLatin1StringView("stands"), RecordKind::Stand},
+        {QLatin1StringView("gates"), RecordKind::Gate},
+        {QLatin1StringView("counters"), RecordKind::Counter},
+        {QLatin1StringView("carousels"), RecordKind::Carousel},
+        {QLatin1StringView("invoices"), RecordKind::Invoice},
+        {QLatin1StringView("bags"), RecordKind::Bag},
+        {QLatin1StringView("movements"), RecordKind::FboMovement},
         {QLatin1StringView("tasks"), RecordKind::RampTask},
     };
     return lists;
@@ -31,9 +35,9 @@ inline const QDateTime& fixedNow() {
 }
 
 inline QByteArray describe(const backend::DataAnswer& answer) {
-    QByteArray text = "failure=[" + answer.failure.toUtf8() + "] success=" + QByteArray::number(answer.success) +
-                      " hasData=" + QByteArray::number(answer.hasData) +
-                      " fast=" + QByteArray::number(answer.readFast);
+    QByteArray text =
+        "failure=[" + answer.failure.toUtf8() + "] success=" + QByteArray::number(answer.success) +
+        " hasData=" + QByteArray::number(answer.hasData) + " fast=" + QByteArray::number(answer.readFast);
     for (const backend::ListOutcome& list : answer.lists) {
         const qsizetype count = std::visit([](const auto& records) { return records.size(); }, list.records);
         text += " | present=" + QByteArray::number(list.present) + " records=" + QByteArray::number(count) +
@@ -58,11 +62,12 @@ inline bool agree(const backend::DataAnswer& a, const backend::DataAnswer& b) {
 // Reads `body` with both readers and aborts when they differ.
 inline void requireAgreement(const QByteArray& body, const QByteArray& contentType) {
     const backend::DataAnswer fast = backend::readDataAnswer(body, contentType, allLists(), fixedNow());
-    const backend::DataAnswer reference = backend::readDataAnswerWithQt(body, contentType, allLists(), fixedNow());
+    const backend::DataAnswer reference =
+        backend::readDataAnswerWithQt(body, contentType, allLists(), fixedNow());
     if (agree(fast, reference))
         return;
-    std::fprintf(stderr, "The readers disagree.\ncontent type: %s\nQt:   %s\nfast: %s\n", contentType.constData(),
-                 describe(reference).constData(), describe(fast).constData());
+    std::fprintf(stderr, "The readers disagree.\ncontent type: %s\nQt:   %s\nfast: %s\n",
+                 contentType.constData(), describe(reference).constData(), describe(fast).constData());
     std::abort();
 }
 

@@ -179,7 +179,8 @@ QString durationText(std::chrono::milliseconds duration) {
 
 QString sizeText(qint64 bytes) {
     constexpr qint64 kMiB = 1024 * 1024;
-    return bytes % kMiB == 0 ? QStringLiteral("%1 MiB").arg(bytes / kMiB) : QStringLiteral("%1 bytes").arg(bytes);
+    return bytes % kMiB == 0 ? QStringLiteral("%1 MiB").arg(bytes / kMiB)
+                             : QStringLiteral("%1 bytes").arg(bytes);
 }
 
 // Watches one request against its limits. When one is reached it notes why and aborts the
@@ -202,8 +203,8 @@ public:
             };
             _connections.append(QObject::connect(reply, &QNetworkReply::uploadProgress, &_idle, moved));
             _connections.append(QObject::connect(reply, &QNetworkReply::downloadProgress, &_idle, moved));
-            _connections.append(QObject::connect(reply, &QNetworkReply::metaDataChanged, &_idle,
-                                                 [moved] { moved(1, 0); }));
+            _connections.append(
+                QObject::connect(reply, &QNetworkReply::metaDataChanged, &_idle, [moved] { moved(1, 0); }));
         }
         if (_limits.totalTimeout.count() > 0) {
             _total.setSingleShot(true);
@@ -245,7 +246,9 @@ public:
     const std::optional<QString>& ended() const { return _ended; }
 
 private:
-    void refuseSize() { end(QStringLiteral("the answer is larger than ") + sizeText(_limits.maxAnswerBytes)); }
+    void refuseSize() {
+        end(QStringLiteral("the answer is larger than ") + sizeText(_limits.maxAnswerBytes));
+    }
 
     void end(const QString& why) {
         if (_ended)
@@ -447,8 +450,8 @@ std::optional<QJsonObject> optionalObject(const QJsonObject& object, const char*
 
 QCoro::Task<Envelope> getJson(QNetworkAccessManager& network, QString url, Headers headers,
                               RequestLimits limits) {
-    co_return co_await send(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers), QByteArray(),
-                            limits);
+    co_return co_await send(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
+                            QByteArray(), limits);
 }
 
 QCoro::Task<Envelope> postJson(QNetworkAccessManager& network, QString url, QByteArray body,

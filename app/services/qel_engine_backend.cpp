@@ -84,7 +84,8 @@ QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString pas
         }
     } catch (const std::exception& failure) {
         debugLog(QStringLiteral("Login exception: ") + failureText(failure));
-        LoginResult failed{false, std::nullopt, std::nullopt, sessionNotSaved ? kSessionNotSaved : kGatewayUnreachable};
+        LoginResult failed{false, std::nullopt, std::nullopt,
+                           sessionNotSaved ? kSessionNotSaved : kGatewayUnreachable};
         failed.sessionNotSaved = sessionNotSaved;
         co_return failed;
     }
@@ -202,9 +203,9 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
     const QPointer<QelEngine> self(this);
     for (const DataRequest& request : requests) {
         try {
-            backend::DataAnswer answer =
-                co_await backend::getDataAnswer(network(), base + QLatin1String(request.path), headers,
-                                                request.lists, [this] { return now(); }, _requestLimits);
+            backend::DataAnswer answer = co_await backend::getDataAnswer(
+                network(), base + QLatin1String(request.path), headers, request.lists,
+                [this] { return now(); }, _requestLimits);
             if (!self || _closing)
                 co_return;
             if (!answer.failure.isEmpty())

@@ -107,7 +107,8 @@ bool leaksNowhere(GatewayFixture& fixture, const QString& secret) {
 }
 
 // Small limits, so that a backend that hangs or drips is given up on within a second or two.
-const backend::RequestLimits kTestLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1500), 2048};
+const backend::RequestLimits kTestLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1500),
+                                         2048};
 const QString kSilent = QStringLiteral("the backend sent nothing for 400 ms");
 const QString kTooSlow = QStringLiteral("the backend's answer took longer than 1500 ms");
 const QString kTooLarge = QStringLiteral("the answer is larger than 2048 bytes");
@@ -474,9 +475,10 @@ void GatewayClientTest::sessionThatCannotBeSavedIsNotSavedAtAll() {
 
     QVERIFY(!result.success);
     QVERIFY(result.sessionNotSaved);
-    QCOMPARE(result.message,
-             QStringLiteral("The session could not be saved: this computer's credential store is unavailable or "
-                            "locked. Unlock it, or sign in without Auto-Login."));
+    QCOMPARE(
+        result.message,
+        QStringLiteral("The session could not be saved: this computer's credential store is unavailable or "
+                       "locked. Unlock it, or sign in without Auto-Login."));
     QCOMPARE(fixture.log.linesStartingWith(QStringLiteral("Login exception: ")).size(), 1);
     QCOMPARE(fixture.log.lines.size(), 1);
     // Nothing saved anywhere, and the switch still says what is saved.
@@ -1031,7 +1033,8 @@ void GatewayClientTest::loginEndsAtARequestLimit() {
     QVERIFY(!result.success);
     QVERIFY(!result.sessionNotSaved);
     QCOMPARE(result.message, kGatewayUnreachable);
-    QCOMPARE(fixture.log.lines, QStringList{QStringLiteral("Login exception: ") + hostilityFailure(hostility)});
+    QCOMPARE(fixture.log.lines,
+             QStringList{QStringLiteral("Login exception: ") + hostilityFailure(hostility)});
     QCOMPARE(engine.token, tokenBefore);
     QVERIFY(!engine.currentUser);
     QCOMPARE(fixture.notificationCount(), 0);
@@ -1075,7 +1078,8 @@ void GatewayClientTest::loadRefusesAnOversizeAnswer() {
     QCoro::Task<> load = engine.fetchAllDataFromBackend();
     QVERIFY(finishes(load));
 
-    QCOMPARE(fixture.log.lines, QStringList{QStringLiteral("Fetch flights error: ") + hostilityFailure(hostility)});
+    QCOMPARE(fixture.log.lines,
+             QStringList{QStringLiteral("Fetch flights error: ") + hostilityFailure(hostility)});
     QCOMPARE(engine.flights, flightsBefore);
     QCOMPARE(engine.stands.size(), 1);
     QCOMPARE(engine.rampTasks.size(), 1);
@@ -1158,7 +1162,8 @@ void GatewayClientTest::engineDestroyedFinishesEveryOperation() {
             co_await engine.loginOnBackend("ops.lead", "pw", true);
             break;
         case 1:
-            co_await engine.registerAirportOnBackend("JFK", "KJFK", "K", "NY", "US", "a", "a@b.example", "pw");
+            co_await engine.registerAirportOnBackend("JFK", "KJFK", "K", "NY", "US", "a", "a@b.example",
+                                                     "pw");
             break;
         case 2:
             co_await engine.fetchAllDataFromBackend();

@@ -135,7 +135,8 @@ void GatewayTlsTest::trustFollowsAReplacedExtraCaFile() {
 
     QVERIFY(!QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false)).success);
     QCOMPARE(fixture.log.lines.size(), 1);
-    QVERIFY2(fixture.log.lines.first().contains(QStringLiteral("SSL")), qPrintable(fixture.log.lines.first()));
+    QVERIFY2(fixture.log.lines.first().contains(QStringLiteral("SSL")),
+             qPrintable(fixture.log.lines.first()));
     QVERIFY(fixture.server.requests.isEmpty());
 
     QVERIFY(install(_server->caFile, first.addSecs(30)));

@@ -44,10 +44,10 @@ const QColor kFailureRed = QColor::fromRgba(0xFFB71C1C);
 const QColor kGreen = QColor::fromRgba(0xFF059669);
 const QColor kBlue = QColor::fromRgba(0xFF0284C7);
 
-EngineServices memoryServices(const QString& backendUrl,
-                              std::shared_ptr<MemoryPreferencesStore> preferences =
-                                  std::make_shared<MemoryPreferencesStore>(),
-                              std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>()) {
+EngineServices memoryServices(
+    const QString& backendUrl,
+    std::shared_ptr<MemoryPreferencesStore> preferences = std::make_shared<MemoryPreferencesStore>(),
+    std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>()) {
     EngineServices services;
     services.preferences = std::move(preferences);
     services.secrets = std::move(secrets);

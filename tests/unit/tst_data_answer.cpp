@@ -176,6 +176,8 @@ private slots:
     void everyKeyTakesEveryValueAlike();
     void answers_data();
     void answers();
+    void valueFollowedByAColonIsNotJson_data();
+    void valueFollowedByAColonIsNotJson();
     void localTimesAcrossDaylightSaving_data();
     void localTimesAcrossDaylightSaving();
     void manyRecordsShareTheirTexts();
@@ -391,6 +393,33 @@ void TestDataAnswer::answers() {
     QFETCH(bool, fast);
 
     compareReaders(body, contentType, fast);
+}
+
+// A value followed by a colon where it should end (a string there reads like a key) is not JSON,
+// wherever it stands: the whole answer is unreadable, for both readers alike. (simdjson, skipping
+// a value it was not asked to read, takes such a string for a key and goes on.)
+void TestDataAnswer::valueFollowedByAColonIsNotJson_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("string element of a list") << envelope(R"({"flights":["a":1]})");
+    QTest::newRow("string element after an object") << envelope(R"({"flights":[{"id":1},"a":{"id":2}]})");
+    QTest::newRow("member a record reads") << envelope(R"({"flights":[{"flight_number":"QX 1":"x"}]})");
+    QTest::newRow("member a record ignores") << envelope(R"({"flights":[{"remark":"x":"y","id":1}]})");
+    QTest::newRow("inside an ignored member") << envelope(R"({"flights":[{"extra":{"k":"v":1}}]})");
+    QTest::newRow("inside an array in a record") << envelope(R"({"flights":[{"extra":["v":1]}]})");
+    QTest::newRow("list that is a string") << envelope(R"({"flights":"x":1})");
+    QTest::newRow("envelope member") << QByteArray(R"({"success":true,"message":"m":"n","data":{}})");
+    QTest::newRow("ignored list of the answer") << envelope(R"({"other":["a":1],"flights":[{"id":1}]})");
+    QTest::newRow("number element") << envelope(R"({"flights":[1:2]})");
+    QTest::newRow("string with blanks before the colon") << envelope(R"({"flights":["a" : 1]})");
+}
+
+void TestDataAnswer::valueFollowedByAColonIsNotJson() {
+    QFETCH(QByteArray, body);
+    compareReaders(body, "application/json", false);
+    const DataAnswer answer = readDataAnswer(body, "application/json", kAllLists, kNow);
+    QVERIFY2(answer.failure.startsWith(QStringLiteral("the answer is not valid JSON")),
+             qPrintable(answer.failure));
+    QVERIFY(answer.lists.isEmpty());
 }
 
 // Local date-times on both sides of a change of clocks: a time that occurs once is the instant

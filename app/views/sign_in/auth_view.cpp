@@ -445,13 +445,12 @@ QCoro::Task<> AuthScreen::_submit() {
             // A session that could not be remembered is said in the display language: the user
             // has something to do about it (unlock the credential store, or untick Auto-Login).
             const QString text =
-                result.success          ? kMissingUserMessage
-                : result.sessionNotSaved ? AppLocalizations::t(QStringLiteral("session_not_saved"), engine.languageCode)
-                                         : result.message;
-            showSnackBar(SnackBarMessage{.text = text,
-                                         .textColor = Qt::white,
-                                         .background = rgba(kFailureBackground),
-                                         .bold = true});
+                result.success ? kMissingUserMessage
+                : result.sessionNotSaved
+                    ? AppLocalizations::t(QStringLiteral("session_not_saved"), engine.languageCode)
+                    : result.message;
+            showSnackBar(SnackBarMessage{
+                .text = text, .textColor = Qt::white, .background = rgba(kFailureBackground), .bold = true});
         }
         co_return;
     }
