@@ -194,7 +194,7 @@ public:
             _idle.setSingleShot(true);
             _idle.setInterval(_limits.idleTimeout);
             QObject::connect(&_idle, &QTimer::timeout, [this] {
-                end(QStringLiteral("the backend sent nothing for ") + durationText(_limits.idleTimeout));
+                end(QStringLiteral("no progress from the backend for ") + durationText(_limits.idleTimeout));
             });
             _idle.start();
             const auto moved = [this](qint64 done, qint64) {

@@ -230,10 +230,16 @@ QCoro::Task<> QelEngine::_saveSession() {
     if (!failed)
         co_return;
     try {
-        _preferences->remove(QString::fromLatin1(kPrefSavedUser));
         co_await _secrets->remove(tokenKey);
     } catch (const std::exception&) {
-        // Without the user the token left behind restores nothing.
+        // Then the user goes: a token without a saved user restores nothing.
+    }
+    if (!self)
+        throw *failed;
+    try {
+        _preferences->remove(QString::fromLatin1(kPrefSavedUser));
+    } catch (const std::exception&) {
+        // A store that cannot write cannot have written the user either.
     }
     throw *failed;
 }

@@ -14,7 +14,8 @@
 namespace qel::backend {
 
 struct RequestLimits {
-    // How long the request may go without a byte moving, from the start (connecting included).
+    // How long the request may go without progress, from the start (connecting included):
+    // progress is the request sent, the answer's head complete, and each piece of its body.
     // Zero: no limit.
     std::chrono::milliseconds idleTimeout{0};
     // How long the whole request may take, the answer's body included. Zero: no limit.

@@ -109,7 +109,7 @@ bool leaksNowhere(GatewayFixture& fixture, const QString& secret) {
 // Small limits, so that a backend that hangs or drips is given up on within a second or two.
 const backend::RequestLimits kTestLimits{std::chrono::milliseconds(400), std::chrono::milliseconds(1500),
                                          2048};
-const QString kSilent = QStringLiteral("the backend sent nothing for 400 ms");
+const QString kSilent = QStringLiteral("no progress from the backend for 400 ms");
 const QString kTooSlow = QStringLiteral("the backend's answer took longer than 1500 ms");
 const QString kTooLarge = QStringLiteral("the answer is larger than 2048 bytes");
 
@@ -119,7 +119,7 @@ template <typename T> bool finishes(const QCoro::Task<T>& task) {
 }
 
 // A backend that hangs, drips or floods, for one endpoint.
-enum class Hostility { Silent, Dripping, OversizeAnnounced, OversizeUnannounced };
+enum class Hostility { Silent, DrippingHead, Dripping, OversizeAnnounced, OversizeUnannounced };
 
 CannedResponse hostileAnswer(Hostility hostility, const QByteArray& validBody) {
     CannedResponse response = CannedResponse::json(validBody);
@@ -127,8 +127,13 @@ CannedResponse hostileAnswer(Hostility hostility, const QByteArray& validBody) {
     case Hostility::Silent:
         response.neverAnswer = true;
         break;
+    case Hostility::DrippingHead:
+        // The head a byte at a time: nothing the client can read comes of it.
+        response.dripIntervalMs = 40;
+        response.dripHead = true;
+        break;
     case Hostility::Dripping:
-        // A byte every 40 ms: never silent for long, but hundreds of bytes take seconds.
+        // The body a byte every 40 ms: never still for long, but hundreds of bytes take seconds.
         response.dripIntervalMs = 40;
         break;
     case Hostility::OversizeAnnounced:
@@ -145,6 +150,7 @@ CannedResponse hostileAnswer(Hostility hostility, const QByteArray& validBody) {
 QString hostilityFailure(Hostility hostility) {
     switch (hostility) {
     case Hostility::Silent:
+    case Hostility::DrippingHead:
         return kSilent;
     case Hostility::Dripping:
         return kTooSlow;
@@ -158,7 +164,8 @@ QString hostilityFailure(Hostility hostility) {
 void addHostilityRows() {
     QTest::addColumn<Hostility>("hostility");
     QTest::newRow("accepts and never answers") << Hostility::Silent;
-    QTest::newRow("drips a byte at a time") << Hostility::Dripping;
+    QTest::newRow("drips its head a byte at a time") << Hostility::DrippingHead;
+    QTest::newRow("drips its body a byte at a time") << Hostility::Dripping;
     QTest::newRow("oversize, length announced") << Hostility::OversizeAnnounced;
     QTest::newRow("oversize, ended by closing") << Hostility::OversizeUnannounced;
 }

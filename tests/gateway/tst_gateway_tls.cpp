@@ -112,12 +112,10 @@ void GatewayTlsTest::signInAndLoadShareOneConnection() {
 }
 
 // The trust list is built once per extra CA file, and built again when the file is replaced: a
-// deployment that rolls its CA does not have to restart the program.
+// deployment that rolls its CA does not have to restart the program. (Each sign-in runs on an
+// engine of its own: a network manager keeps the TLS settings of the connections it made.)
 void GatewayTlsTest::trustFollowsAReplacedExtraCaFile() {
     const QSslConfiguration tls = _server->serverConfiguration();
-    GatewayFixture fixture(&tls);
-    QVERIFY(fixture.listening);
-    fixture.answerJson("/auth/login.php", kLoginAnswer);
     const QString caFile = _folder.filePath(QStringLiteral("rolled-ca.pem"));
     const auto install = [&caFile](const QString& source, const QDateTime& modified) {
         QFile::remove(caFile);
@@ -127,22 +125,29 @@ void GatewayTlsTest::trustFollowsAReplacedExtraCaFile() {
             return false;
         file.write(from.readAll());
         // Two replacements within the file system's time resolution must still differ.
-        return file.setFileTime(modified, QFileDevice::FileModificationTime);
+        return file.flush() && file.setFileTime(modified, QFileDevice::FileModificationTime);
+    };
+    const auto signIn = [&tls](QStringList& log) {
+        GatewayFixture fixture(&tls);
+        fixture.answerJson("/auth/login.php", kLoginAnswer);
+        const bool success = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false)).success;
+        log = fixture.log.lines;
+        return success && fixture.server.requests.first().path == kApiPath + "/auth/login.php";
     };
     const QDateTime first = QDateTime::currentDateTimeUtc().addSecs(-60);
     QVERIFY(install(_otherCa->caFile, first));
     qputenv(backend::kExtraCaFileVariable, caFile.toLocal8Bit());
 
-    QVERIFY(!QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false)).success);
-    QCOMPARE(fixture.log.lines.size(), 1);
-    QVERIFY2(fixture.log.lines.first().contains(QStringLiteral("SSL")),
-             qPrintable(fixture.log.lines.first()));
-    QVERIFY(fixture.server.requests.isEmpty());
+    QStringList log;
+    QVERIFY(!signIn(log));
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.first().contains(QStringLiteral("SSL")), qPrintable(log.first()));
 
     QVERIFY(install(_server->caFile, first.addSecs(30)));
-    const LoginResult result = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false));
-    QVERIFY2(result.success, qPrintable(fixture.log.lines.join('\n')));
-    QCOMPARE(fixture.server.requests.first().path, kApiPath + "/auth/login.php");
+    QVERIFY2(signIn(log), qPrintable(log.join('\n')));
+
+    QVERIFY(install(_otherCa->caFile, first.addSecs(40)));
+    QVERIFY(!signIn(log));
 }
 
 void GatewayTlsTest::untrusted_data() {

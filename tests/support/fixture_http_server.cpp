@@ -158,12 +158,15 @@ void FixtureHttpServer::_answer(QTcpSocket* socket, const QByteArray& path) {
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         }
         out += "\r\n";
+        const qsizetype headSize = out.size();
         out += response.body;
         if (response.dripIntervalMs > 0) {
             // One byte per tick until all is written or the client is gone (the timer is the
             // socket's child and goes with it).
             auto* drip = new QTimer(target);
-            auto sent = std::make_shared<qsizetype>(0);
+            auto sent = std::make_shared<qsizetype>(response.dripHead ? 0 : headSize);
+            if (!response.dripHead)
+                target->write(out.left(headSize));
             connect(drip, &QTimer::timeout, target, [target, drip, out, sent] {
                 target->write(out.mid(*sent, 1));
                 if (++*sent >= out.size())

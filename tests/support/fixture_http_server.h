@@ -31,8 +31,10 @@ struct CannedResponse {
     bool dropConnection = false;
     // Keep the connection open and never answer (a backend that hangs).
     bool neverAnswer = false;
-    // Write the answer one byte every this many milliseconds (a backend that drips).
+    // Write the answer's body one byte every this many milliseconds (a backend that drips);
+    // with dripHead, its head too.
     int dripIntervalMs = 0;
+    bool dripHead = false;
     // Send no Content-Length: the body ends when the server closes the connection.
     bool closeDelimited = false;
 
