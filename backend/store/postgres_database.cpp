@@ -287,7 +287,14 @@ PostgresDatabase::PostgresDatabase(const QString& uri) : m_uri(uri.toUtf8()) {
                          withoutPassword(reason, uri).toStdString());
     }
     PQconninfoFree(parsed);
-    connect();
+    try {
+        connect();
+    } catch (...) {
+        // A constructor that throws runs no destructor: the refused connection is freed here.
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
+    }
 }
 
 PostgresDatabase::~PostgresDatabase() {
