@@ -177,7 +177,8 @@ QDateTime LocalTimeConverter::convert(QDate date, QTime time) {
         return QDateTime::fromMSecsSinceEpoch(second, Qt::LocalTime);
     // Skipped by the change (the clocks went forward over it): read with the offset in force
     // before, as a clock that was not put forward would show it. That is the reading moved on by
-    // the length of the gap (02:30 on a spring-forward night of one hour is 03:30), Qt's rule.
+    // the length of the gap (02:30 on a spring-forward night of one hour is 03:30), as Qt 6.7 and
+    // later resolve such a time (this Qt calls it invalid).
     return QDateTime::fromMSecsSinceEpoch(first, Qt::LocalTime);
 }
 

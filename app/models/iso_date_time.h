@@ -34,7 +34,8 @@ std::optional<IsoDateTimeParts> parseIsoDateTimeParts(const char16_t* text, qsiz
 //  - a time that occurs twice (the hour repeated when clocks go back) is the first of them,
 //    read with the offset in force before the change;
 //  - a time that does not occur (the hour skipped when clocks go forward) is read with the
-//    offset in force before the change: it moves on by the length of the gap, as Qt moves it
+//    offset in force before the change: it moves on by the length of the gap, as Qt 6.7 and
+//    later move it
 //    (02:30 on a night that skips from 02:00 to 03:00 is 03:30).
 // A converter remembers, per local hour, whether a change of offset is anywhere near; in the
 // hours where none is, a time costs one conversion.

@@ -494,7 +494,8 @@ void TestDataAnswer::localTimesAcrossDaylightSaving() {
     }
     const QDateTime read = parseIsoDateTime(text);
     QCOMPARE(read, expected);
-    // Outside any change, and inside a gap, the instant QDateTime's own local time gives.
+    // Outside any change the instant QDateTime's own local time gives, and inside a gap the same
+    // wherever QDateTime gives one (Qt 6.4 has none there: its gap times are invalid).
     const QDateTime plain = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (plain.isValid() && (!shown.isEmpty() || plain.addSecs(-3 * 3600).offsetFromUtc() ==
                                                     plain.addSecs(3 * 3600).offsetFromUtc()))
