@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcQel)
@@ -13,6 +14,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcQel)
 namespace qel {
 
 void debugLog(const QString& line);
+
+// What a caught exception says, for a log line.
+inline QString failureText(const std::exception& failure) {
+    return QString::fromUtf8(failure.what());
+}
 
 using LogSink = std::function<void(const QString& line)>;
 // Replaces the sink; an empty function restores the default. Returns the previous sink.

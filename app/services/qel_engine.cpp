@@ -32,10 +32,6 @@ QJsonObject decodeSavedObject(const QString& key, const QString& text) {
     return document.object();
 }
 
-QString failureText(const std::exception& failure) {
-    return QString::fromStdString(failure.what());
-}
-
 } // namespace
 
 QelEngine::QelEngine(EngineServices services, QObject* parent)

@@ -22,10 +22,6 @@ const QString kSessionNotSaved =
     QStringLiteral("The session could not be saved: this computer's credential store is unavailable or "
                    "locked. Unlock it, or sign in without Auto-Login.");
 
-QString failureText(const std::exception& failure) {
-    return QString::fromUtf8(failure.what());
-}
-
 UserProfile localAdministrator(const QString& username, const QString& email) {
     return UserProfile{1, username, email, username, QStringLiteral("SUPERADMIN")};
 }
