@@ -45,7 +45,7 @@ QByteArray dataAnswerOf(const QByteArray& input) {
     const QByteArray list = first < input.size() && input.at(first) == '[' ? input : '[' + input + ']';
     QByteArray body = R"({"success":true,"data":{)";
     bool firstList = true;
-    for (const qel::backend::ListRequest& request : qel::fuzz::allLists()) {
+    for (const qel::backend::ListRequest& request : qel::backend::allListRequests()) {
         if (!firstList)
             body += ',';
         firstList = false;

@@ -11,23 +11,6 @@
 
 namespace qel::fuzz {
 
-// Every list of every data request, under its own key.
-inline const QList<backend::ListRequest>& allLists() {
-    using backend::RecordKind;
-    static const QList<backend::ListRequest> lists{
-        {QLatin1StringView("flights"), RecordKind::Flight},
-        {QLatin1StringView("stands"), RecordKind::Stand},
-        {QLatin1StringView("gates"), RecordKind::Gate},
-        {QLatin1StringView("counters"), RecordKind::Counter},
-        {QLatin1StringView("carousels"), RecordKind::Carousel},
-        {QLatin1StringView("invoices"), RecordKind::Invoice},
-        {QLatin1StringView("bags"), RecordKind::Bag},
-        {QLatin1StringView("movements"), RecordKind::FboMovement},
-        {QLatin1StringView("tasks"), RecordKind::RampTask},
-    };
-    return lists;
-}
-
 // A fixed moment, so that a finding reproduces.
 inline const QDateTime& fixedNow() {
     static const QDateTime now = QDateTime::fromSecsSinceEpoch(1'797'327'900, Qt::UTC);
@@ -61,9 +44,10 @@ inline bool agree(const backend::DataAnswer& a, const backend::DataAnswer& b) {
 
 // Reads `body` with both readers and aborts when they differ.
 inline void requireAgreement(const QByteArray& body, const QByteArray& contentType) {
-    const backend::DataAnswer fast = backend::readDataAnswer(body, contentType, allLists(), fixedNow());
+    const backend::DataAnswer fast =
+        backend::readDataAnswer(body, contentType, backend::allListRequests(), fixedNow());
     const backend::DataAnswer reference =
-        backend::readDataAnswerWithQt(body, contentType, allLists(), fixedNow());
+        backend::readDataAnswerWithQt(body, contentType, backend::allListRequests(), fixedNow());
     if (agree(fast, reference))
         return;
     std::fprintf(stderr, "The readers disagree.\ncontent type: %s\nQt:   %s\nfast: %s\n",

@@ -1212,4 +1212,19 @@ QCoro::Task<DataAnswer> getDataAnswer(QNetworkAccessManager& network, QString ur
     co_return co_await reading;
 }
 
+const QList<ListRequest>& allListRequests() {
+    static const QList<ListRequest> lists{
+        {QLatin1StringView("flights"), RecordKind::Flight},
+        {QLatin1StringView("stands"), RecordKind::Stand},
+        {QLatin1StringView("gates"), RecordKind::Gate},
+        {QLatin1StringView("counters"), RecordKind::Counter},
+        {QLatin1StringView("carousels"), RecordKind::Carousel},
+        {QLatin1StringView("invoices"), RecordKind::Invoice},
+        {QLatin1StringView("bags"), RecordKind::Bag},
+        {QLatin1StringView("movements"), RecordKind::FboMovement},
+        {QLatin1StringView("tasks"), RecordKind::RampTask},
+    };
+    return lists;
+}
+
 } // namespace qel::backend

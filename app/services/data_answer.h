@@ -42,6 +42,9 @@ struct ListRequest {
     RecordKind kind;
 };
 
+// Every list the data requests ask for, under its key: the keys the backend's answers use.
+const QList<ListRequest>& allListRequests();
+
 struct ListOutcome {
     bool present = false; // the key is under "data" with a value that is not null
     RecordList records;   // the elements in array order, when present and readable

@@ -17,17 +17,7 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(9, 26, 53, 589), Qt::LocalTime);
 
-const QList<ListRequest> kAllLists = {
-    {QLatin1StringView("flights"), RecordKind::Flight},
-    {QLatin1StringView("stands"), RecordKind::Stand},
-    {QLatin1StringView("gates"), RecordKind::Gate},
-    {QLatin1StringView("counters"), RecordKind::Counter},
-    {QLatin1StringView("carousels"), RecordKind::Carousel},
-    {QLatin1StringView("invoices"), RecordKind::Invoice},
-    {QLatin1StringView("bags"), RecordKind::Bag},
-    {QLatin1StringView("movements"), RecordKind::FboMovement},
-    {QLatin1StringView("tasks"), RecordKind::RampTask},
-};
+const QList<ListRequest>& kAllLists = allListRequests();
 
 // Every key each list's records read, kept or discarded.
 const QList<std::pair<const char*, QStringList>> kKeysByList = {
