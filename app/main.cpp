@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "models/iso_date_time.h"
 #include "root/corvane_qel_app.h"
 #include "services/client_config.h"
 #include "services/debug_log.h"
@@ -29,6 +30,10 @@ EngineServices installedServices() {
 }
 
 } // namespace
+
+void prepareProcess() {
+    readSystemTimeZoneOnce();
+}
 
 QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent) {
     // The name the platform sees for the application. Qt's own texts (dialog buttons,

@@ -21,6 +21,10 @@ class QWidget;
 
 namespace qel {
 
+// Process-wide settings that have to be made before the Qt application object or any other
+// thread exists; the host calls it first thing in main().
+QEL_APP_EXPORT void prepareProcess();
+
 // Prepares the process-wide application settings (name, locale, fonts, style sheet) and
 // returns a new root view (`CorvaneQelApp`) owned by `parent`. `arguments` are the
 // command-line arguments the host received; the application does not use them.

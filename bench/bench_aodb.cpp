@@ -13,6 +13,7 @@
 //
 // Run (headless): QT_QPA_PLATFORM=offscreen bench_aodb [--benchmark_filter=...]
 
+#include "models/iso_date_time.h"
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
@@ -272,6 +273,8 @@ BENCHMARK(BM_TypeSwitch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's process starts (prepareProcess).
+    qel::readSystemTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 //
 // Run (headless): QT_QPA_PLATFORM=offscreen bench_brs [--benchmark_filter=...]
 
+#include "models/iso_date_time.h"
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
@@ -207,6 +208,8 @@ BENCHMARK(BM_Floor_PaintBlankPage)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's process starts (prepareProcess).
+    qel::readSystemTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 //
 // Run: bench_engine [--benchmark_filter=...]
 
+#include "models/iso_date_time.h"
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
 
@@ -202,6 +203,8 @@ BENCHMARK(BM_GenerateInvoice)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's process starts (prepareProcess).
+    qel::readSystemTimeZoneOnce();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

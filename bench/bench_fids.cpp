@@ -13,6 +13,7 @@
 //
 // Run (headless): QT_QPA_PLATFORM=offscreen bench_fids [--benchmark_filter=...]
 
+#include "models/iso_date_time.h"
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
@@ -262,6 +263,8 @@ BENCHMARK(BM_BoardTypeSwitch)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's process starts (prepareProcess).
+    qel::readSystemTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

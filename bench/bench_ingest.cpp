@@ -14,12 +14,14 @@
 //   IngestFlightsFromReference the whole six-request load against the reference server
 //   RawSimdjsonParse          the floor: simdjson's DOM parse of the bytes
 //   ReadFlightsAnswer         readDataAnswer on the bytes
+//   ReadSeasonAnswer          the same on a season's answer (nearly every local time distinct)
 //   ParseJsonOnly, DecodeAndParse, ReadFlightRecords   the former path: QJsonDocument, fromJson
 //
 // Bytes per second are answer bytes (MB/s in Google Benchmark's units: 1 MB = 2^20 bytes).
 //
 // Run: bench_ingest [--benchmark_filter=...]   (Linux: the memory figure reads /proc/self)
 
+#include "models/iso_date_time.h"
 #include "heartbeat.h"
 #include "services/backend_client.h"
 #include "services/data_answer.h"
@@ -346,8 +348,7 @@ void RawSimdjsonParse(benchmark::State& state) {
 }
 BENCHMARK(RawSimdjsonParse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void ReadFlightsAnswer(benchmark::State& state) {
-    const QByteArray& bytes = answerBytes();
+void readFlights(benchmark::State& state, const QByteArray& bytes) {
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
         backend::DataAnswer answer = backend::readDataAnswer(bytes, "application/json", kFlightList, now);
@@ -359,7 +360,15 @@ void ReadFlightsAnswer(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
+void ReadFlightsAnswer(benchmark::State& state) {
+    readFlights(state, answerBytes());
+}
 BENCHMARK(ReadFlightsAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void ReadSeasonAnswer(benchmark::State& state) {
+    readFlights(state, seasonAnswerBytes());
+}
+BENCHMARK(ReadSeasonAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ParseJsonOnly(benchmark::State& state) {
     const QByteArray& bytes = answerBytes();
@@ -406,6 +415,8 @@ BENCHMARK(ReadFlightRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's process starts (prepareProcess).
+    qel::readSystemTimeZoneOnce();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

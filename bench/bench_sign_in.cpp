@@ -12,6 +12,7 @@
 // Run: QT_QPA_PLATFORM=offscreen bench_sign_in [flights]   (default: the demonstration data;
 //      a number seeds that many synthetic flights besides)
 
+#include "models/iso_date_time.h"
 #include "heartbeat.h"
 #include "root/corvane_qel_app.h"
 #include "services/tls_trust.h"
@@ -201,6 +202,8 @@ double bareRequests(const QString& baseUrl, const QSslConfiguration& tls, Sessio
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's process starts (prepareProcess).
+    qel::readSystemTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

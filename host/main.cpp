@@ -31,6 +31,7 @@ void settle(QWidget& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qel::prepareProcess();
     halvern::attachConsole();
     QApplication application(argc, argv);
     QApplication::setWindowIcon(halvern::applicationIcon());

@@ -1,5 +1,7 @@
 #include "models/iso_date_time.h"
 
+#include <QFileInfo>
+
 namespace qel {
 
 namespace {
@@ -180,6 +182,13 @@ QDateTime LocalTimeConverter::convert(QDate date, QTime time) {
     // the length of the gap (02:30 on a spring-forward night of one hour is 03:30), as Qt 6.7 and
     // later resolve such a time (this Qt calls it invalid).
     return QDateTime::fromMSecsSinceEpoch(first, Qt::LocalTime);
+}
+
+void readSystemTimeZoneOnce() {
+#if !defined(_WIN32)
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+#endif
 }
 
 QDateTime localDateTime(QDate date, QTime time) {

@@ -47,6 +47,15 @@ private:
     QHash<qint64, std::optional<qint64>> _hourOffsets; // local hour -> its one offset in ms, if one
 };
 
+// With TZ unset, the C library looks at /etc/localtime again (a file system call, under a
+// process-wide lock) for every local time it converts, and Qt converts for every local
+// date-time it makes, compares or shows: at a large airport's hundred thousand flights that is
+// most of the time a load takes. This names that same file in TZ, when TZ is unset and the file
+// exists, so that it is read once. The zone is the system's all the same; a change of the
+// system's zone while the program runs is seen at its next start. Call it before any thread
+// exists (it sets an environment variable). Windows reads its zone its own way: nothing there.
+void readSystemTimeZoneOnce();
+
 // The date-time the parts stand for: UTC when they carry an offset, otherwise local time.
 QDateTime toDateTime(const IsoDateTimeParts& parts, LocalTimeConverter& localTimes);
 QDateTime toDateTime(const IsoDateTimeParts& parts);

@@ -1,4 +1,5 @@
 #include "services/backend_client.h"
+#include "services/large_pages.h"
 
 #include "services/tls_trust.h"
 
@@ -153,6 +154,9 @@ private:
     QPointer<QNetworkReply> _reply;
 };
 
+// What a reply may hold unread before Qt's network thread stops reading the socket.
+constexpr qint64 kReplyBufferBytes = 256 * 1024;
+
 // Moves what the reply has received so far to the end of `answer`. The first time, room is
 // made for the whole body when the server said how long it is (up to a sane bound, so that a
 // wrong length costs nothing but address space).
@@ -163,8 +167,10 @@ void takeAvailable(QNetworkReply& reply, QByteArray& answer) {
     if (answer.capacity() == 0) {
         constexpr qint64 kLargestReservation = 512LL * 1024 * 1024;
         const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0 && length <= kLargestReservation)
+        if (length > 0 && length <= kLargestReservation) {
             answer.reserve(length + kAnswerPadding);
+            preferLargePages(answer.data(), answer.capacity());
+        }
     }
     const qsizetype before = answer.size();
     answer.resize(before + available);
@@ -299,6 +305,11 @@ QCoro::Task<RawAnswer> fetch(QNetworkAccessManager& network, QByteArray method, 
 
     QNetworkReply* const reply = method == "POST" ? network.post(request, body) : network.get(request);
     const ReplyGuard guard(reply);
+    // Qt's network thread hands a reply's data to this thread in posted events, all of which
+    // run in one go; unbounded, a fast server fills tens of megabytes ahead and copying them
+    // holds the window still for a tenth of a second and more. A small buffer keeps each turn
+    // of the event loop short, and costs nothing in speed: the reading keeps up.
+    reply->setReadBufferSize(kReplyBufferBytes);
     RequestWatch watch(reply, limits);
     // Read as it arrives: the reply's own buffer then never holds more than a few pieces, and
     // the body is one buffer rather than a list of pieces joined (and copied) at the end.

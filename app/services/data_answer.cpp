@@ -2,6 +2,7 @@
 
 #include "models/record_fields.h"
 #include "services/backend_client.h"
+#include "services/large_pages.h"
 
 #include <QCoroFuture>
 #include <QJsonArray>
@@ -742,6 +743,8 @@ public:
 template <typename Record> class RecordCells : public ListCells {
 public:
     explicit RecordCells(size_t count) {
+        records.reserve(static_cast<qsizetype>(count));
+        preferLargePages(records.data(), static_cast<qsizetype>(count * sizeof(Record)));
         records.resize(static_cast<qsizetype>(count));
         cells = records.data();
     }

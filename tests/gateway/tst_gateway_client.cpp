@@ -209,6 +209,8 @@ private slots:
     void flightsAnswer();
     void resourcesAnswer_data();
     void resourcesAnswer();
+    void largeAnswerArrivesWhole_data();
+    void largeAnswerArrivesWhole();
     void loadWithUnreachableBackend();
     void loadRequestsAreSequentialWithFixedHeaders();
     void headerValuesCannotAddHeaderLines();
@@ -790,6 +792,44 @@ void GatewayClientTest::fullLoadReplacesEveryList() {
     QCOMPARE(engine.turnarounds, turnarounds);
     QCOMPARE(engine.incidents, incidents);
     QCOMPARE(engine.airportUsers, users);
+}
+
+// An answer many times the reply's read buffer (Qt's network thread pauses when it is full
+// and goes on when it is read), with and without a Content-Length: every flight, in order.
+void GatewayClientTest::largeAnswerArrivesWhole_data() {
+    QTest::addColumn<bool>("closeDelimited");
+    QTest::newRow("Content-Length") << false;
+    QTest::newRow("ended by closing the connection") << true;
+}
+
+void GatewayClientTest::largeAnswerArrivesWhole() {
+    QFETCH(bool, closeDelimited);
+    constexpr int kCount = 30000;
+    QByteArray elements;
+    for (int i = 1; i <= kCount; ++i) {
+        if (i > 1)
+            elements += ',';
+        elements += R"({"id":)" + QByteArray::number(i) + R"(,"flight_number":"QX )" + QByteArray::number(i) +
+                    R"(","airline_name":"Corvane Air","scheduled_time":"2026-12-15T10:00:00"})";
+    }
+    CannedResponse answer = CannedResponse::json(successEnvelope(R"({"flights":[)" + elements + "]}"));
+    answer.closeDelimited = closeDelimited;
+    QVERIFY(answer.body.size() > 8 * 256 * 1024);
+    GatewayFixture fixture;
+    QVERIFY(fixture.listening);
+    answerAllData(fixture);
+    fixture.answer("/aodb/flights.php", answer);
+    QelEngine& engine = fixture.engine();
+
+    QCoro::waitFor(engine.fetchAllDataFromBackend());
+
+    QVERIFY2(fixture.log.lines.isEmpty(), qPrintable(fixture.log.lines.join('\n')));
+    QCOMPARE(engine.flights.size(), kCount);
+    for (int i = 0; i < kCount; i += 997) {
+        QCOMPARE(engine.flights.at(i).id, qint64(i + 1));
+        QCOMPARE(engine.flights.at(i).flightNumber, QStringLiteral("QX %1").arg(i + 1));
+    }
+    QCOMPARE(engine.flights.last().flightNumber, QStringLiteral("QX %1").arg(kCount));
 }
 
 void GatewayClientTest::flightsAnswer_data() {

@@ -3,8 +3,10 @@
 // same time spec) and the same failure texts, or both fail. Bodies in the JSON grammar must be
 // read by the fast reader itself, so that the comparison is not won by its fallback.
 
+#include "models/iso_date_time.h"
 #include "services/data_answer.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <ctime>
@@ -170,6 +172,8 @@ private slots:
     void valueFollowedByAColonIsNotJson();
     void localTimesAcrossDaylightSaving_data();
     void localTimesAcrossDaylightSaving();
+    void systemZoneIsReadOnce_data();
+    void systemZoneIsReadOnce();
     void manyRecordsShareTheirTexts();
     void bodyWithoutSpareCapacity();
 };
@@ -490,6 +494,46 @@ void TestDataAnswer::localTimesAcrossDaylightSaving() {
     if (plain.isValid() && (!shown.isEmpty() || plain.addSecs(-3 * 3600).offsetFromUtc() ==
                                                     plain.addSecs(3 * 3600).offsetFromUtc()))
         QCOMPARE(read, plain);
+}
+
+// TZ is set to the system's zone file only when nothing set it: an empty TZ means UTC to the C
+// library and a named zone is the user's choice, and both are kept. The zone stays the same.
+void TestDataAnswer::systemZoneIsReadOnce_data() {
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QByteArray>("expected");
+    const bool systemFile = QFileInfo::exists(QStringLiteral("/etc/localtime"));
+    QTest::newRow("unset") << false << QByteArray()
+                           << (systemFile ? QByteArrayLiteral(":/etc/localtime") : QByteArray());
+    QTest::newRow("a named zone") << true << QByteArrayLiteral("Europe/Paris") << QByteArrayLiteral("Europe/Paris");
+    QTest::newRow("empty: UTC") << true << QByteArray() << QByteArray();
+}
+
+void TestDataAnswer::systemZoneIsReadOnce() {
+#if defined(_WIN32)
+    QSKIP("Windows reads its zone its own way");
+#else
+    QFETCH(bool, set);
+    QFETCH(QByteArray, zone);
+    QFETCH(QByteArray, expected);
+    const ZoneScope scope(zone);
+    if (!set) {
+        qunsetenv("TZ");
+        tzset();
+    }
+    const QDateTime summer(QDate(2026, 7, 1), QTime(12, 0), Qt::LocalTime);
+    const QDateTime winter(QDate(2026, 1, 1), QTime(12, 0), Qt::LocalTime);
+    const qint64 summerInstant = summer.toMSecsSinceEpoch();
+    const qint64 winterInstant = winter.toMSecsSinceEpoch();
+
+    readSystemTimeZoneOnce();
+
+    QCOMPARE(qEnvironmentVariableIsSet("TZ"), set || !expected.isEmpty());
+    QCOMPARE(qgetenv("TZ"), expected);
+    tzset();
+    QCOMPARE(QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::LocalTime).toMSecsSinceEpoch(), summerInstant);
+    QCOMPARE(QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::LocalTime).toMSecsSinceEpoch(), winterInstant);
+#endif
 }
 
 // Repeated texts are one shared string in every record that has them.
