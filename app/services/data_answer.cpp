@@ -703,7 +703,7 @@ template <typename Read> auto readRecord(FastObject& object, Read read) {
 // colon, bracket and value, as large as the list's records together) is then let go, and the
 // second pass reads the elements in chunks of a few hundred kilobytes, each parsed on its own.
 // So a large answer's memory is the answer, then its records, never both beside the index; and
-// the chunks are shared with a second thread when the pool has one free.
+// the chunks are shared with every thread the pool has free.
 
 constexpr size_t kChunkBytes = 256 * 1024;
 // The depth of a list's elements in the answer: root object, "data" object, the list's array.
@@ -1055,8 +1055,8 @@ std::optional<Survey> survey(const char* bytes, size_t size, size_t capacity,
 
 // ---- Second pass ---------------------------------------------------------------------------
 
-// Reads every chunk, here and (when the pool has a thread free) on one more thread. False when
-// some chunk is not JSON that Qt reads alike.
+// Reads every chunk, here and on every thread the pool has free (the chunks are independent,
+// and the user is waiting for them). False when some chunk is not JSON that Qt reads alike.
 bool readChunks(const char* bytes, const json::ReadingMoment& moment, const std::vector<Chunk>& chunks,
                 const QList<ListRequest>& lists, const std::vector<SurveyedList>& surveyed,
                 std::vector<std::unique_ptr<ListCells>>& cells, std::vector<ChunkOutcome>& outcomes) {
@@ -1077,14 +1077,17 @@ bool readChunks(const char* bytes, const json::ReadingMoment& moment, const std:
             failed = true;
         }
     };
-    QSemaphore helperDone;
-    const bool helped = chunks.size() > 1 && QThreadPool::globalInstance()->tryStart([&] {
+    QSemaphore helpersDone;
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const size_t threads = std::min(chunks.size(), static_cast<size_t>(std::max(1, pool.maxThreadCount())));
+    int helpers = 0;
+    while (static_cast<size_t>(helpers) + 1 < threads && pool.tryStart([&] {
         work();
-        helperDone.release();
-    });
+        helpersDone.release();
+    }))
+        ++helpers;
     work();
-    if (helped)
-        helperDone.acquire();
+    helpersDone.acquire(helpers);
     return !failed;
 }
 

@@ -7,8 +7,11 @@
 #include "services/data_answer.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
@@ -175,6 +178,8 @@ private slots:
     void systemZoneIsReadOnce_data();
     void systemZoneIsReadOnce();
     void manyRecordsShareTheirTexts();
+    void largeListsReadOnManyThreads_data();
+    void largeListsReadOnManyThreads();
     void bodyWithoutSpareCapacity();
 };
 
@@ -553,6 +558,56 @@ void TestDataAnswer::manyRecordsShareTheirTexts() {
     QCOMPARE(flights.at(150).airlineName, QStringLiteral("Corvane Air"));
     QVERIFY(flights.at(0).airlineName.isSharedWith(flights.at(199).airlineName));
     QVERIFY(flights.at(3).status.isSharedWith(flights.at(4).status));
+}
+
+// Lists of many chunks read on as many threads as the pool allows: the same records as Qt's
+// reader, and of several unreadable elements the first in the list is the one reported,
+// whichever thread came to it first.
+void TestDataAnswer::largeListsReadOnManyThreads_data() {
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<QList<int>>("unreadable"); // flights that cannot be read
+    QTest::newRow("one thread") << 1 << QList<int>{};
+    QTest::newRow("six threads") << 6 << QList<int>{};
+    QTest::newRow("six threads, failures in three chunks") << 6 << QList<int>{11000, 5001, 19998};
+}
+
+void TestDataAnswer::largeListsReadOnManyThreads() {
+    QFETCH(int, threads);
+    QFETCH(QList<int>, unreadable);
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int previousThreads = pool.maxThreadCount();
+    pool.setMaxThreadCount(threads);
+    const auto restore = qScopeGuard([&] { pool.setMaxThreadCount(previousThreads); });
+
+    constexpr int kFlights = 20000;
+    QByteArray flights;
+    for (int i = 0; i < kFlights; ++i) {
+        flights += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) +
+                   R"(,"flight_number":"QX )" + QByteArray::number(i) + R"(","scheduled_time":"2026-03-)" +
+                   QByteArray::number(1 + i % 28).rightJustified(2, '0') + " " +
+                   QByteArray::number(i % 24).rightJustified(2, '0') + R"(:15:00","status":)" +
+                   (unreadable.contains(i) ? QByteArray("7") : QByteArray(R"("BOARDING")")) + "}";
+    }
+    QByteArray bags;
+    for (int i = 0; i < 5000; ++i)
+        bags += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"bag_tag":"T)" +
+                QByteArray::number(i) + R"("})";
+    const QByteArray body = envelope("{\"flights\":[" + flights + "],\"bags\":[" + bags + "]}");
+    QVERIFY(body.size() > 4 * 256 * 1024);
+
+    compareReaders(body);
+    const DataAnswer answer = readDataAnswer(body, "application/json", kAllLists, kNow);
+    QVERIFY(answer.readFast);
+    if (unreadable.isEmpty()) {
+        QVERIFY(answer.lists.at(0).failure.isEmpty());
+        QCOMPARE(std::get<QList<FlightRecord>>(answer.lists.at(0).records).size(), kFlights);
+        QCOMPARE(std::get<QList<FlightRecord>>(answer.lists.at(0).records).at(kFlights - 1).flightNumber,
+                 QStringLiteral("QX %1").arg(kFlights - 1));
+    } else {
+        const int first = *std::min_element(unreadable.begin(), unreadable.end());
+        QVERIFY2(answer.lists.at(0).failure.contains(QStringLiteral("element %1").arg(first)),
+                 qPrintable(answer.lists.at(0).failure));
+    }
 }
 
 // A body without room after its bytes is copied once and still read by the fast reader.
