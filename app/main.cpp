@@ -35,7 +35,11 @@ void prepareProcess() {
     readSystemTimeZoneOnce();
 }
 
-QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent) {
+void prepareApplication() {
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
     // The name the platform sees for the application. Qt's own texts (dialog buttons,
     // tooltips) stay US English whatever display language the user picks.
     QCoreApplication::setApplicationName(QStringLiteral("Corvane QEL - Halvern"));
@@ -43,6 +47,14 @@ QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         AppTheme::install(*application);
+    }
+}
+
+QWidget* createApplicationRoot(const QStringList& /*arguments*/, QWidget* parent) {
+    prepareApplication();
+    if (parent && parent->window()->font() != QApplication::font()) {
+        qCWarning(lcQel) << "The window was made before prepareApplication(): it and the screens in it keep"
+                            " the platform's font";
     }
     return new CorvaneQelApp(installedServices(), parent);
 }

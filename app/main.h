@@ -25,9 +25,16 @@ namespace qel {
 // thread exists; the host calls it first thing in main().
 QEL_APP_EXPORT void prepareProcess();
 
-// Prepares the process-wide application settings (name, locale, fonts, style sheet) and
-// returns a new root view (`CorvaneQelApp`) owned by `parent`. `arguments` are the
-// command-line arguments the host received; the application does not use them.
+// Prepares the process-wide application settings (name, locale, fonts, style sheet), once.
+// Call it after the Qt application object is made and before any widget is: a widget made
+// before keeps the platform's font, as Qt hands a new application font on to the widgets
+// that exist only once the event loop runs (the window, and every screen inside it, would
+// draw whatever the style sheet does not size in the platform's 9-point font).
+QEL_APP_EXPORT void prepareApplication();
+
+// Returns a new root view (`CorvaneQelApp`) owned by `parent`, preparing the application
+// first if that was not done. `arguments` are the command-line arguments the host received;
+// the application does not use them.
 QEL_APP_EXPORT QWidget* createApplicationRoot(const QStringList& arguments, QWidget* parent);
 
 } // namespace qel

@@ -38,6 +38,9 @@ int main(int argc, char* argv[]) {
     // The installed desktop entry (com.corvane.qel.desktop): Wayland compositors take the
     // window's icon and name from it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.qel"));
+    // Before the first widget, so that the window and everything in it take the application's
+    // font and style.
+    qel::prepareApplication();
 
     halvern::MainWindow window;
     window.setContent(qel::createApplicationRoot(application.arguments().mid(1), &window));
