@@ -39,8 +39,10 @@ enum class JsonKind : quint8 { Missing, Null, Boolean, Integer, Double, String, 
 // as three little-endian words (zero past the end), worked out when compiled, so that a reader
 // holding keys in padded buffers can compare a key in three loads.
 struct JsonKey {
+    // consteval, not constexpr: a constexpr key passed to a look-up was packed at run time, at
+    // every look-up, which was a tenth of the time a large load spends reading its records.
     template <size_t N>
-    constexpr JsonKey(const char (&text)[N])
+    consteval JsonKey(const char (&text)[N])
         : data(text), size(N - 1), words{word(text, 0), word(text, 1), word(text, 2)} {}
     QLatin1StringView view() const { return QLatin1StringView(data, size); }
 
@@ -174,7 +176,7 @@ public:
 
     // Text(default): a present value must be a string.
     QString text(JsonKey key, const QString& defaultValue = QString()) const {
-        const auto value = _object.find(key);
+        const auto& value = _object.find(key);
         if (isMissing(value.kind()))
             return defaultValue;
         requireString(key, value.kind());
@@ -182,7 +184,7 @@ public:
     }
 
     OptionalText optionalText(JsonKey key) const {
-        const auto value = _object.find(key);
+        const auto& value = _object.find(key);
         if (isMissing(value.kind()))
             return std::nullopt;
         requireString(key, value.kind());
@@ -191,14 +193,14 @@ public:
 
     // A text key whose value is not kept: it is only type-checked.
     void checkText(JsonKey key) const {
-        const auto value = _object.find(key);
+        const auto& value = _object.find(key);
         if (!isMissing(value.kind()))
             requireString(key, value.kind());
     }
 
     // Integer(default): the value's text form parsed as a decimal integer.
     qint64 integer(JsonKey key, qint64 defaultValue) const {
-        const auto value = _object.find(key);
+        const auto& value = _object.find(key);
         switch (value.kind()) {
         case JsonKind::Integer:
             return value.integer();
@@ -215,7 +217,7 @@ public:
 
     // Real(default): a number as it is, a string parsed as a decimal real.
     double real(JsonKey key, double defaultValue) const {
-        const auto value = _object.find(key);
+        const auto& value = _object.find(key);
         switch (value.kind()) {
         case JsonKind::Integer:
             return static_cast<double>(value.integer());
@@ -233,7 +235,7 @@ public:
 
     // Flag: true for true or the number 1 (and, when accepted, the string "1").
     bool flag(JsonKey key, StringOne stringOne = StringOne::Rejected) const {
-        const auto value = _object.find(key);
+        const auto& value = _object.find(key);
         switch (value.kind()) {
         case JsonKind::Boolean:
             return value.boolean();
@@ -252,7 +254,7 @@ public:
 
     // Date-time: Text(empty) read as ISO 8601; an empty or unparsable text gives `fallback`.
     QDateTime dateTime(JsonKey key, const QDateTime& fallback) const {
-        const auto value = _object.find(key);
+        const auto& value = _object.find(key);
         if (isMissing(value.kind()))
             return fallback;
         requireString(key, value.kind());

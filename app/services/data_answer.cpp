@@ -15,6 +15,7 @@
 #include <simdjson.h>
 
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -495,22 +496,42 @@ private:
 // Resolved keys, each followed by zero bytes so that they can be compared word by word.
 using ResolvedKeys = std::deque<std::string>;
 
+// Where the first '"' or '\\' is among the eight bytes of `word` (in memory order), or 8.
+int firstQuoteOrBackslash(quint64 word) {
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    const quint64 quotes = word ^ (kOnes * '"');
+    const quint64 backslashes = word ^ (kOnes * '\\');
+    // A byte that is zero in either sets its high bit here; bits above the first may be wrong,
+    // the first is exact.
+    const quint64 found = ((quotes - kOnes) & ~quotes & kHighs) | ((backslashes - kOnes) & ~backslashes & kHighs);
+    return found ? std::countr_zero(found) / 8 : 8;
+}
+
 bool readKey(od::field& field, Key& key, ResolvedKeys& resolved) {
     const char* const raw = field.key().raw();
+    // Eight bytes at a time to the closing quote: a key is followed by at least its closing
+    // quote, a colon, a value and the buffer's padding, so whole words can be read.
     size_t size = 0;
-    bool escaped = false;
-    while (raw[size] != '"') {
-        if (raw[size] == '\\') {
-            escaped = true;
-            size += 2;
-        } else {
-            ++size;
+    for (;;) {
+        quint64 word;
+        std::memcpy(&word, raw + size, 8);
+        const int at = firstQuoteOrBackslash(word);
+        if (at == 8) {
+            size += 8;
+            continue;
         }
+        size += static_cast<size_t>(at);
+        break;
     }
-    if (!escaped) {
+    if (raw[size] == '"') {
         key = {raw, size};
         return true;
     }
+    // An escape: the key's end is found escape by escape, then the key resolved.
+    size = 0;
+    while (raw[size] != '"')
+        size += raw[size] == '\\' ? 2 : 1;
     QString text;
     if (!unescape(raw, size, &text))
         return false;
@@ -618,6 +639,7 @@ public:
             } else if (!member.value.setScalar(token, &pools)) {
                 return false;
             }
+            member.fingerprint = fingerprint(member.key);
             _members.push_back(member);
         }
         return true;
@@ -626,20 +648,19 @@ public:
     void startReading(bool lastOccurrences) {
         _lastOccurrences = lastOccurrences;
         _cursor = 0;
-        _asked.clear();
         for (Member& member : _members)
             member.used = false;
     }
 
-    FastValue find(const json::JsonKey& wanted) const {
-        _asked.push_back(wanted);
+    const FastValue& find(const json::JsonKey& wanted) const {
+        static const FastValue missing;
         const size_t count = _members.size();
         if (_lastOccurrences) {
             for (size_t i = count; i-- > 0;) {
                 if (keyIs(_members[i].key, wanted))
                     return _members[i].value;
             }
-            return FastValue();
+            return missing;
         }
         for (size_t step = 0; step < count; ++step) {
             const size_t i = (_cursor + step) % count;
@@ -649,17 +670,18 @@ public:
                 return _members[i].value;
             }
         }
-        return FastValue();
+        return missing;
     }
 
     // Whether a member not looked up repeats a key that was: then the first occurrence may
-    // have been read where Qt keeps the last.
+    // have been read where Qt keeps the last. (A key looked up and not found is in no member.)
     bool repeatsAnAskedKey() const {
-        for (const Member& member : _members) {
-            if (member.used)
+        for (const Member& unused : _members) {
+            if (unused.used)
                 continue;
-            for (const json::JsonKey& asked : _asked) {
-                if (keyIs(member.key, asked))
+            for (const Member& used : _members) {
+                if (used.used && used.fingerprint == unused.fingerprint && used.key.size == unused.key.size &&
+                    std::memcmp(used.key.data, unused.key.data, used.key.size) == 0)
                     return true;
             }
         }
@@ -669,12 +691,21 @@ public:
 private:
     struct Member {
         Key key;
+        quint64 fingerprint = 0; // equal for equal keys: their first eight bytes and their length
         FastValue value;
         bool used = false;
     };
+    // A key is followed by readable bytes (its closing quote, a colon, a value, the buffer's
+    // padding), so its first word can be loaded whole.
+    static quint64 fingerprint(const Key& key) {
+        quint64 word;
+        std::memcpy(&word, key.data, 8);
+        if (key.size < 8)
+            word = key.size == 0 ? 0 : word & (~quint64(0) >> (8 * (8 - key.size)));
+        return word ^ (quint64(key.size) << 56);
+    }
     mutable std::vector<Member> _members;
     ResolvedKeys _resolvedKeys;
-    mutable std::vector<json::JsonKey> _asked;
     mutable size_t _cursor = 0;
     bool _lastOccurrences = false;
 };

@@ -338,6 +338,13 @@ void TestDataAnswer::answers_data() {
         false);
     row("escaped key", envelope(R"({"fl\u0069ghts":[{"flight\u005fnumber":"QX 1","st\"atus":"X"}]})"), json,
         true);
+    // Keys are scanned eight bytes at a time: empty keys, lengths around the word boundaries,
+    // bytes above 127, and keys repeated after them, with and without an escape.
+    row("keys of every length around eight and sixteen bytes",
+        envelope(R"({"flights":[{"":0,"abcdefg":1,"abcdefgh":2,"":8,"abcdefghi":3,"origin_name":"A",)"
+                 R"("abcdefghijklmnop":4,"abcdefghijklmnopq":5,"clé":6,")" "cl\xc3\xa9" R"(":7,)"
+                 R"("destination_name":"B","origin_name":"C","destination\u005fname":"D"}]})"),
+        json, true);
     row("data before success", R"({"data":{"flights":[{"id":1}]},"success":true})", json, true);
     row("success false", R"({"success":false,"data":{"flights":[{"status":5}]}})", json, true);
     row("success as text", R"({"success":"true","data":{"flights":[{"id":1}]}})", json, true);
