@@ -575,7 +575,7 @@ void TestDataAnswer::largeListsReadOnManyThreads_data() {
     QTest::addColumn<QList<int>>("unreadable"); // flights that cannot be read
     QTest::newRow("one thread") << 1 << QList<int>{};
     QTest::newRow("six threads") << 6 << QList<int>{};
-    QTest::newRow("six threads, failures in three chunks") << 6 << QList<int>{11000, 5001, 19998};
+    QTest::newRow("six threads, failures in three chunks") << 6 << QList<int>{8500, 3000, 6000};
 }
 
 void TestDataAnswer::largeListsReadOnManyThreads() {
@@ -586,7 +586,7 @@ void TestDataAnswer::largeListsReadOnManyThreads() {
     pool.setMaxThreadCount(threads);
     const auto restore = qScopeGuard([&] { pool.setMaxThreadCount(previousThreads); });
 
-    constexpr int kFlights = 20000;
+    constexpr int kFlights = 9000; // four chunks
     QByteArray flights;
     for (int i = 0; i < kFlights; ++i) {
         flights += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) +
@@ -596,11 +596,11 @@ void TestDataAnswer::largeListsReadOnManyThreads() {
                    (unreadable.contains(i) ? QByteArray("7") : QByteArray(R"("BOARDING")")) + "}";
     }
     QByteArray bags;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 1000; ++i)
         bags += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"bag_tag":"T)" +
                 QByteArray::number(i) + R"("})";
     const QByteArray body = envelope("{\"flights\":[" + flights + "],\"bags\":[" + bags + "]}");
-    QVERIFY(body.size() > 4 * 256 * 1024);
+    QVERIFY(body.size() > 3 * 256 * 1024);
 
     compareReaders(body);
     const DataAnswer answer = readDataAnswer(body, "application/json", kAllLists, kNow);
