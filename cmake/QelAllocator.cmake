@@ -2,9 +2,10 @@
 # and the benchmarks that measure it. On Linux that is jemalloc, told by host/allocator.cpp to
 # use transparent huge pages. A load of 100,000 flights writes about a hundred megabytes of
 # memory the process has never touched, and every 4 KB page of it costs a page fault; with 2 MB
-# pages it is one fault where it was 512, and jemalloc keeps freed memory for the next load.
-# Measured with bench/bench_ingest (docs/architecture.md, "Memory"). Not with the sanitizers,
-# which bring their own allocator, and not on Windows.
+# pages it is one fault where it was 512. (jemalloc keeps small freed blocks for reuse; blocks
+# of 8 MB and more go back to the system at once, which keeps a load's peak memory down.)
+# Measured with bench/bench_ingest (docs/architecture.md, "Loading large answers"). Not with the
+# sanitizers, which bring their own allocator, and not on Windows.
 add_library(qel_allocator INTERFACE)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND QEL_JEMALLOC AND NOT QEL_SANITIZE)
   find_package(PkgConfig REQUIRED)
