@@ -33,7 +33,6 @@ namespace qel::backend {
 namespace {
 
 using json::JsonKind;
-namespace od = simdjson::ondemand;
 
 // ---- Failure texts, shared by both readers ---------------------------------------------
 
@@ -268,6 +267,8 @@ bool unescape(const char* text, size_t size, QString* out) {
         const void* found = std::memchr(text + at, '\\', size - at);
         const size_t run =
             found ? static_cast<size_t>(static_cast<const char*>(found) - text) - at : size - at;
+        if (std::memchr(text + at, '"', run))
+            return false;
         if (out && run > 0)
             out->append(QString::fromUtf8(text + at, static_cast<qsizetype>(run)));
         at += run;
@@ -320,6 +321,39 @@ bool unescape(const char* text, size_t size, QString* out) {
         at += 2;
     }
     return true;
+}
+
+// Whether text[0, size) holds a backslash, eight bytes at a time. Whole words are read: a text
+// of the answer is followed by readable bytes (its closing quote, what follows it, the padding).
+bool hasBackslash(const char* text, size_t size) {
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    constexpr quint64 kBackslashes = kOnes * '\\';
+    // A zero byte of `x` sets its high bit in (x - kOnes) & ~x; bits may also be set above a zero
+    // byte, never in a word without one.
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, text + at, 8);
+        const quint64 x = word ^ kBackslashes;
+        if ((x - kOnes) & ~x & kHighs)
+            return true;
+    }
+    if (at == size)
+        return false;
+    quint64 word;
+    std::memcpy(&word, text + at, 8);
+    // The bytes past the end are made non-zero.
+    const quint64 x = (word ^ kBackslashes) | (~quint64(0) << (8 * (size - at)));
+    return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+// Whether a string's content (between its quotes) is in the grammar, and whether it holds an
+// escape. Stage 1 ends a string's token at the quote that closes it, so the content holds no
+// other raw quote; an escaped content is checked in full.
+bool readStringContent(const char* text, size_t size, bool& escaped) {
+    escaped = hasBackslash(text, size);
+    return !escaped || unescape(text, size, nullptr);
 }
 
 // A number token of the JSON grammar. Written without fraction or exponent and within 64 bits it
@@ -410,6 +444,9 @@ bool readNumber(std::string_view token, JsonKind& kind, qint64& integer, double&
 // (and anything close) to it.
 constexpr int kMaxDepth = 1000;
 
+// The bytes of a list read as one piece by one thread.
+constexpr size_t kChunkBytes = 256 * 1024;
+
 // A key of an object: its bytes as written when it holds no escape, otherwise resolved.
 struct Key {
     const char* data = nullptr;
@@ -439,13 +476,6 @@ public:
     // the JSON grammar. A value that is only checked needs no pools.
     bool setScalar(std::string_view token, Pools* pools) {
         _pools = pools;
-        // The token runs up to the next structural character, which for a value is a comma or a
-        // closing bracket. A colon there makes the value a key where a value should end
-        // (["a":1], {"k":"v":1}): not JSON. simdjson would let it pass, as it skips a string
-        // followed by a colon as a key. (A scalar is never last in the answer, whose root is an
-        // object, so the byte after the token is always there.)
-        if (token.data()[token.size()] == ':')
-            return false;
         token = trimmed(token);
         if (token.empty())
             return false;
@@ -456,8 +486,7 @@ public:
             _kind = JsonKind::String;
             _text = token.data() + 1;
             _size = token.size() - 2;
-            _escaped = std::memchr(_text, '\\', _size) != nullptr;
-            return !_escaped || unescape(_text, _size, nullptr);
+            return readStringContent(_text, _size, _escaped);
         }
         case 't':
             _kind = JsonKind::Boolean;
@@ -496,45 +525,17 @@ private:
 // Resolved keys, each followed by zero bytes so that they can be compared word by word.
 using ResolvedKeys = std::deque<std::string>;
 
-// Where the first '"' or '\\' is among the eight bytes of `word` (in memory order), or 8.
-int firstQuoteOrBackslash(quint64 word) {
-    constexpr quint64 kOnes = 0x0101010101010101ull;
-    constexpr quint64 kHighs = 0x8080808080808080ull;
-    const quint64 quotes = word ^ (kOnes * '"');
-    const quint64 backslashes = word ^ (kOnes * '\\');
-    // A byte that is zero in either sets its high bit here; bits above the first may be wrong,
-    // the first is exact.
-    const quint64 found = ((quotes - kOnes) & ~quotes & kHighs) | ((backslashes - kOnes) & ~backslashes & kHighs);
-    return found ? std::countr_zero(found) / 8 : 8;
-}
-
-bool readKey(od::field& field, Key& key, ResolvedKeys& resolved) {
-    const char* const raw = field.key().raw();
-    // Eight bytes at a time to the closing quote: a key is followed by at least its closing
-    // quote, a colon, a value and the buffer's padding, so whole words can be read.
-    size_t size = 0;
-    for (;;) {
-        quint64 word;
-        std::memcpy(&word, raw + size, 8);
-        const int at = firstQuoteOrBackslash(word);
-        if (at == 8) {
-            size += 8;
-            continue;
-        }
-        size += static_cast<size_t>(at);
-        break;
-    }
-    if (raw[size] == '"') {
+// A key from its text between the quotes, resolved when it holds an escape.
+bool readKeyText(const char* raw, size_t size, Key& key, ResolvedKeys& resolved) {
+    bool escaped = false;
+    if (!readStringContent(raw, size, escaped))
+        return false;
+    if (!escaped) {
         key = {raw, size};
         return true;
     }
-    // An escape: the key's end is found escape by escape, then the key resolved.
-    size = 0;
-    while (raw[size] != '"')
-        size += raw[size] == '\\' ? 2 : 1;
     QString text;
-    if (!unescape(raw, size, &text))
-        return false;
+    unescape(raw, size, &text);
     const std::string bytes = text.toStdString();
     resolved.push_back(bytes + std::string(24, '\0'));
     key = {resolved.back().data(), bytes.size()};
@@ -563,53 +564,139 @@ bool keyIs(const Key& key, std::string_view name) {
     return key.size == name.size() && std::memcmp(key.data, name.data(), name.size()) == 0;
 }
 
-bool validateValue(od::value& value, int depth);
+// ---- Walking simdjson's structural index ----------------------------------------------
+//
+// The chunks of a list are read from the structural index of simdjson's first stage (the place
+// of every brace, bracket, colon, comma and value, with the strings and their UTF-8 checked),
+// walked by hand. A list's elements are flat objects of scalars, and the walk over one member is
+// a few instructions, where the on-demand API spends many times that on its bookkeeping. The walk
+// checks the grammar as strictly as Qt's reader; anything else makes the chunk unreadable, and
+// the answer goes to Qt.
+//
+// (simdjson offers its first stage only through its implementation classes, which it documents
+// as internal. They have kept their shape across its versions, and the headers and the library
+// come from one package, so the two cannot disagree.)
 
-bool validateObject(od::object& object, int depth) {
-    if (depth > kMaxDepth)
-        return false;
-    ResolvedKeys resolved;
-    for (auto member : object) {
-        od::field field;
-        if (std::move(member).get(field))
+class StructuralIndex {
+public:
+    // Indexes bytes[0, size), which must lie outside any string at both ends. False when they
+    // are not indexable JSON text (invalid UTF-8, an unclosed string, a raw control character).
+    bool index(const char* bytes, size_t size) {
+        if (!_stage || _stage->capacity() < size) {
+            const size_t capacity = std::max(size, kChunkBytes);
+            const simdjson::error_code error =
+                _stage ? _stage->set_capacity(capacity)
+                       : simdjson::get_active_implementation()->create_dom_parser_implementation(
+                             capacity, simdjson::DEFAULT_MAX_DEPTH, _stage);
+            if (error) {
+                _stage.reset();
+                return false;
+            }
+        }
+        if (_stage->stage1(reinterpret_cast<const uint8_t*>(bytes), size, simdjson::stage1_mode::regular))
             return false;
-        Key key;
-        if (!readKey(field, key, resolved))
-            return false;
-        if (!validateValue(field.value(), depth))
-            return false;
+        return true;
     }
-    return true;
-}
+    // The offset of each structural character and value start, followed by one more: the size.
+    const uint32_t* positions() const { return _stage->structural_indexes.get(); }
+    uint32_t count() const { return _stage->n_structural_indexes; }
 
-bool validateArray(od::array& array, int depth) {
-    if (depth > kMaxDepth)
-        return false;
-    for (auto element : array) {
-        od::value value;
-        if (std::move(element).get(value) || !validateValue(value, depth))
-            return false;
-    }
-    return true;
-}
+private:
+    std::unique_ptr<simdjson::internal::dom_parser_implementation> _stage;
+};
 
-// Checks a value the reader does not use as strictly as one it uses, so that an answer is
-// read only when all of it is JSON that Qt reads the same way.
-bool validateValue(od::value& value, int depth) {
-    std::string_view token;
-    if ((token = value.raw_json_token()).empty())
-        return false;
-    if (token.front() == '{') {
-        od::object object;
-        return !value.get_object().get(object) && validateObject(object, depth + 1);
+class StructureWalk {
+public:
+    StructureWalk(const char* bytes, const StructuralIndex& index)
+        : _bytes(bytes), _at(index.positions()), _end(index.positions() + index.count()) {}
+
+    bool atEnd() const { return _at == _end; }
+    // The character the walk stands at, or none past the last.
+    char peek() const { return _at < _end ? _bytes[*_at] : '\0'; }
+    void advance() { ++_at; }
+    bool skip(char c) {
+        if (peek() != c)
+            return false;
+        ++_at;
+        return true;
     }
-    if (token.front() == '[') {
-        od::array array;
-        return !value.get_array().get(array) && validateArray(array, depth + 1);
+    // Where the walk stands in the text, and where the character it last passed ends.
+    size_t offset() const { return *_at; }
+    size_t offsetBefore() const { return _at[-1] + 1; }
+    // The value the walk stands at, as written up to the next structural character (blanks
+    // after it included). There is always a next position: the index ends with the size.
+    std::string_view token() const { return {_bytes + _at[0], static_cast<size_t>(_at[1] - _at[0])}; }
+
+    // Reads a member's key and its colon; the walk then stands at the value.
+    bool key(Key& key, ResolvedKeys& resolved) {
+        if (peek() != '"')
+            return false;
+        const std::string_view text = trimmed(token());
+        ++_at;
+        if (!skip(':') || text.size() < 2 || text.back() != '"')
+            return false;
+        return readKeyText(text.data() + 1, text.size() - 2, key, resolved);
     }
-    FastValue scalar;
-    return scalar.setScalar(token, nullptr);
-}
+
+    // Passes the object or array the walk stands at by counting its brackets, without checking
+    // what is inside.
+    bool passBrackets() {
+        size_t depth = 0;
+        do {
+            switch (peek()) {
+            case '{':
+            case '[':
+                ++depth;
+                break;
+            case '}':
+            case ']':
+                --depth;
+                break;
+            case '\0':
+                return false;
+            default:
+                break;
+            }
+            ++_at;
+        } while (depth > 0);
+        return true;
+    }
+
+    // Checks the value the walk stands at, as a value the reader does not use, and passes it.
+    bool validateValue(int depth) {
+        const char first = peek();
+        if (first == '{' || first == '[') {
+            if (depth + 1 > kMaxDepth)
+                return false;
+            const char close = first == '{' ? '}' : ']';
+            ++_at;
+            if (skip(close))
+                return true;
+            ResolvedKeys resolved;
+            for (;;) {
+                Key ignored;
+                if (first == '{' && !key(ignored, resolved))
+                    return false;
+                if (!validateValue(depth + 1))
+                    return false;
+                if (skip(','))
+                    continue;
+                return skip(close);
+            }
+        }
+        if (atEnd() || first == '}' || first == ']' || first == ',' || first == ':')
+            return false;
+        if (!FastValue().setScalar(token(), nullptr))
+            return false;
+        ++_at;
+        return true;
+    }
+
+private:
+    const char* _bytes;
+    const uint32_t* _at;
+    const uint32_t* _end;
+};
 
 // One element object of a list, its members read once in document order and then looked up by
 // the record's rules. Backend answers list the keys in the records' reading order, so each
@@ -617,37 +704,39 @@ bool validateValue(od::value& value, int depth) {
 // object repeats a key it reads is read again looking up the last occurrences.
 class FastObject {
 public:
-    // Reads the members of `object`; false when it is not JSON that Qt reads the same way.
-    bool collect(od::object& object, Pools& pools, int depth) {
+    // Reads the members of the object the walk stands at, up to and including its closing brace;
+    // false when it is not JSON that Qt reads the same way.
+    bool collect(StructureWalk& walk, Pools& pools, int depth) {
         _members.clear();
         _resolvedKeys.clear();
-        for (auto entry : object) {
-            od::field field;
-            if (std::move(entry).get(field))
+        walk.advance(); // the opening brace
+        if (walk.skip('}'))
+            return true;
+        for (;;) {
+            Member& member = _members.emplace_back();
+            if (!walk.key(member.key, _resolvedKeys))
                 return false;
-            Member member;
-            if (!readKey(field, member.key, _resolvedKeys))
-                return false;
-            od::value& value = field.value();
-            std::string_view token;
-            if ((token = value.raw_json_token()).empty())
-                return false;
-            if (token.front() == '{' || token.front() == '[') {
-                if (!validateValue(value, depth))
+            const char first = walk.peek();
+            if (first == '{' || first == '[') {
+                if (!walk.validateValue(depth))
                     return false;
-                member.value.setContainer(token.front() == '{' ? JsonKind::Object : JsonKind::Array);
-            } else if (!member.value.setScalar(token, &pools)) {
+                member.value.setContainer(first == '{' ? JsonKind::Object : JsonKind::Array);
+            } else if (!member.value.setScalar(walk.token(), &pools)) {
                 return false;
+            } else {
+                walk.advance();
             }
             member.fingerprint = fingerprint(member.key);
-            _members.push_back(member);
+            if (walk.skip(','))
+                continue;
+            return walk.skip('}');
         }
-        return true;
     }
 
     void startReading(bool lastOccurrences) {
         _lastOccurrences = lastOccurrences;
         _cursor = 0;
+        _usedKeys = 0;
         for (Member& member : _members)
             member.used = false;
     }
@@ -666,6 +755,7 @@ public:
             const size_t i = (_cursor + step) % count;
             if (keyIs(_members[i].key, wanted)) {
                 _members[i].used = true;
+                _usedKeys |= keyBit(_members[i]);
                 _cursor = i + 1;
                 return _members[i].value;
             }
@@ -677,7 +767,7 @@ public:
     // have been read where Qt keeps the last. (A key looked up and not found is in no member.)
     bool repeatsAnAskedKey() const {
         for (const Member& unused : _members) {
-            if (unused.used)
+            if (unused.used || !(_usedKeys & keyBit(unused)))
                 continue;
             for (const Member& used : _members) {
                 if (used.used && used.fingerprint == unused.fingerprint && used.key.size == unused.key.size &&
@@ -704,7 +794,10 @@ private:
             word = key.size == 0 ? 0 : word & (~quint64(0) >> (8 * (8 - key.size)));
         return word ^ (quint64(key.size) << 56);
     }
+    // One bit of 64 for a key, the same for equal keys.
+    static quint64 keyBit(const Member& member) { return quint64(1) << ((member.fingerprint * 0x9E3779B97F4A7C15ull) >> 58); }
     mutable std::vector<Member> _members;
+    mutable quint64 _usedKeys = 0; // the bits of the keys looked up
     ResolvedKeys _resolvedKeys;
     mutable size_t _cursor = 0;
     bool _lastOccurrences = false;
@@ -736,7 +829,6 @@ template <typename Read> auto readRecord(FastObject& object, Read read) {
 // So a large answer's memory is the answer, then its records, never both beside the index; and
 // the chunks are shared with every thread the pool has free.
 
-constexpr size_t kChunkBytes = 256 * 1024;
 // The depth of a list's elements in the answer: root object, "data" object, the list's array.
 constexpr int kElementDepth = 3;
 
@@ -783,7 +875,7 @@ public:
     Record* cells = nullptr; // taken once, so that threads filling distinct cells never detach
 };
 
-// A reader of chunks, one per thread, with its own parser, buffer and shared values.
+// A reader of chunks, one per thread, with its own index and shared values.
 class ChunkReader {
 public:
     ChunkReader(const char* bytes, const json::ReadingMoment& moment) : _bytes(bytes), _moment(moment) {}
@@ -792,34 +884,23 @@ public:
     ChunkOutcome read(const Chunk& chunk, const std::vector<Span>& spans, QLatin1StringView key,
                       RecordCells<Record>& out, Read readOne) {
         ChunkOutcome outcome;
-        // The elements as they stand in the answer (with the commas between them), in brackets.
+        // The elements as they stand in the answer, with the commas between them.
         const Span& firstSpan = spans[chunk.first];
         const Span& lastSpan = spans[chunk.first + chunk.count - 1];
-        const size_t size = lastSpan.offset + lastSpan.size - firstSpan.offset;
-        _buffer.resize(size + 2 + simdjson::SIMDJSON_PADDING);
-        _buffer[0] = '[';
-        std::memcpy(_buffer.data() + 1, _bytes + firstSpan.offset, size);
-        _buffer[size + 1] = ']';
-
-        od::document document;
-        od::array array;
-        if (_parser.iterate(_buffer.data(), size + 2, _buffer.size()).get(document) ||
-            document.get_array().get(array)) {
+        const char* const begin = _bytes + firstSpan.offset;
+        if (!_index.index(begin, lastSpan.offset + lastSpan.size - firstSpan.offset)) {
             outcome.readable = false;
             return outcome;
         }
-        size_t index = chunk.first;
-        for (auto entry : array) {
-            od::value element;
-            std::string_view token;
-            if (std::move(entry).get(element) || (token = element.raw_json_token()).empty() ||
-                index >= chunk.first + chunk.count) {
+        StructureWalk walk(begin, _index);
+        for (size_t index = chunk.first; index < chunk.first + chunk.count; ++index) {
+            if (index > chunk.first && !walk.skip(',')) {
                 outcome.readable = false;
                 return outcome;
             }
-            if (outcome.failedElement >= 0 || token.front() != '{') {
+            if (outcome.failedElement >= 0 || walk.peek() != '{') {
                 // Past a failure, or not an object: the rest only has to be valid JSON.
-                if (!validateValue(element, kElementDepth)) {
+                if (!walk.validateValue(kElementDepth)) {
                     outcome.readable = false;
                     return outcome;
                 }
@@ -827,11 +908,9 @@ public:
                     outcome.failedElement = static_cast<qsizetype>(index);
                     outcome.failure = elementNotAnObject(key, outcome.failedElement);
                 }
-                ++index;
                 continue;
             }
-            od::object object;
-            if (element.get_object().get(object) || !_object.collect(object, _pools, kElementDepth + 1)) {
+            if (!_object.collect(walk, _pools, kElementDepth + 1)) {
                 outcome.readable = false;
                 return outcome;
             }
@@ -841,9 +920,8 @@ public:
                 outcome.failedElement = static_cast<qsizetype>(index);
                 outcome.failure = unreadableElement(key, outcome.failedElement, failure);
             }
-            ++index;
         }
-        if (index != chunk.first + chunk.count)
+        if (!walk.atEnd())
             outcome.readable = false;
         return outcome;
     }
@@ -853,8 +931,7 @@ public:
 private:
     const char* _bytes;
     const json::ReadingMoment& _moment;
-    od::parser _parser;
-    std::vector<char> _buffer;
+    StructuralIndex _index;
     Pools _pools;
     FastObject _object;
 };
@@ -951,36 +1028,34 @@ RecordList takeRecords(RecordKind kind, ListCells& cells) {
 
 // ---- First pass ----------------------------------------------------------------------------
 
-// Notes where the elements of an array lie, checking only its structure (the second pass checks
-// the elements). False when the answer must be read by Qt.
-bool surveyArray(od::value& value, const char* bytes, std::vector<Span>& elements) {
-    od::array array;
-    if (value.get_array().get(array))
-        return false;
-    for (auto entry : array) {
-        od::value element;
-        if (std::move(entry).get(element))
-            return false;
-        const std::string_view token = element.raw_json_token();
-        if (token.empty())
-            return false;
-        std::string_view raw;
-        if (token.front() == '{') {
-            od::object object;
-            if (element.get_object().get(object) || object.raw_json().get(raw))
+// Notes where the elements of the array the walk stands at lie, and passes it. Only scalars are
+// checked here; an object or array element is passed by its brackets, and the second pass checks
+// it in full. False when the answer must be read by Qt.
+bool surveyArray(StructureWalk& walk, std::vector<Span>& elements) {
+    walk.advance(); // the opening bracket
+    if (walk.skip(']'))
+        return true;
+    for (;;) {
+        const char first = walk.peek();
+        const size_t begin = walk.offset();
+        size_t end = 0;
+        if (first == '{' || first == '[') {
+            if (!walk.passBrackets())
                 return false;
-        } else if (token.front() == '[') {
-            od::array inner;
-            if (element.get_array().get(inner) || inner.raw_json().get(raw))
-                return false;
+            end = walk.offsetBefore();
         } else {
-            if (!FastValue().setScalar(token, nullptr))
+            const std::string_view token = trimmed(walk.token());
+            if (walk.atEnd() || first == '}' || first == ']' || first == ',' || first == ':' ||
+                !FastValue().setScalar(token, nullptr))
                 return false;
-            raw = trimmed(token);
+            end = begin + token.size();
+            walk.advance();
         }
-        elements.push_back(Span{static_cast<size_t>(raw.data() - bytes), raw.size()});
+        elements.push_back(Span{begin, end - begin});
+        if (walk.skip(','))
+            continue;
+        return walk.skip(']');
     }
-    return true;
 }
 
 // The envelope, checked; each requested list found, with its elements' places. Nothing when the
@@ -992,94 +1067,102 @@ struct Survey {
     std::vector<SurveyedList> lists;
 };
 
-std::optional<Survey> survey(const char* bytes, size_t size, size_t capacity,
-                             const QList<ListRequest>& lists) {
-    od::parser parser;
-    od::document document;
-    od::object root;
-    if (parser.iterate(bytes, size, capacity).get(document) || document.get_object().get(root))
+// A scalar value the walk stands at, as written; empty for an object or an array.
+std::string_view scalarToken(const StructureWalk& walk) {
+    const char first = walk.peek();
+    return first == '{' || first == '[' || walk.atEnd() ? std::string_view() : trimmed(walk.token());
+}
+
+std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListRequest>& lists) {
+    // The index of the whole answer (four bytes for every structural character and value) lives
+    // only as long as this pass.
+    StructuralIndex index;
+    if (!index.index(bytes, size))
         return std::nullopt;
+    StructureWalk walk(bytes, index);
+    if (walk.peek() != '{')
+        return std::nullopt;
+    walk.advance();
 
     Survey found;
     found.lists.resize(static_cast<size_t>(lists.size()));
     bool dataSeen = false;
     ResolvedKeys resolvedKeys;
-    for (auto entry : root) {
-        od::field field;
+    bool more = !walk.skip('}');
+    while (more) {
         Key key;
-        if (std::move(entry).get(field) || !readKey(field, key, resolvedKeys))
+        if (!walk.key(key, resolvedKeys))
             return std::nullopt;
-        od::value& value = field.value();
-        const std::string_view token = value.raw_json_token();
-        if (token.empty())
-            return std::nullopt;
+        const std::string_view token = scalarToken(walk);
         // Qt keeps the last of repeated keys: every occurrence is read, the last one counts.
         if (keyIs(key, json::JsonKey("success"))) {
-            if (!validateValue(value, 1))
+            if (!walk.validateValue(1))
                 return std::nullopt;
-            found.success = trimmed(token) == "true";
-            continue;
-        }
-        if (!keyIs(key, json::JsonKey("data"))) {
-            if (!validateValue(value, 1))
+            found.success = token == "true";
+        } else if (!keyIs(key, json::JsonKey("data"))) {
+            if (!walk.validateValue(1))
                 return std::nullopt;
-            continue;
-        }
-        // An answer with two "data" keys is left to Qt: the lists of the first would go unread,
-        // and unchecked.
-        if (dataSeen)
+        } else if (dataSeen) {
+            // An answer with two "data" keys is left to Qt: the lists of the first would go
+            // unread, and unchecked.
             return std::nullopt;
-        dataSeen = true;
-        if (token.front() != '{') {
-            if (!validateValue(value, 1))
+        } else if (walk.peek() != '{') {
+            dataSeen = true;
+            if (!walk.validateValue(1))
                 return std::nullopt;
-            found.dataPresent = trimmed(token) != "null";
+            found.dataPresent = token != "null";
+        } else {
+            dataSeen = true;
+            found.dataPresent = true;
+            found.dataIsObject = true;
+            walk.advance();
+            bool moreLists = !walk.skip('}');
+            while (moreLists) {
+                Key memberKey;
+                if (!walk.key(memberKey, resolvedKeys))
+                    return std::nullopt;
+                qsizetype wanted = -1;
+                for (qsizetype i = 0; i < lists.size(); ++i) {
+                    const QLatin1StringView name = lists.at(i).key;
+                    if (keyIs(memberKey, std::string_view(name.data(), static_cast<size_t>(name.size()))))
+                        wanted = i;
+                }
+                if (wanted < 0) {
+                    if (!walk.validateValue(2))
+                        return std::nullopt;
+                } else {
+                    SurveyedList& list = found.lists[static_cast<size_t>(wanted)];
+                    // A list named twice is left to Qt as well.
+                    if (list.present || !list.failure.isEmpty() || !list.elements.empty())
+                        return std::nullopt;
+                    if (walk.peek() == '[') {
+                        list.present = true;
+                        if (!surveyArray(walk, list.elements))
+                            return std::nullopt;
+                    } else {
+                        const std::string_view listToken = scalarToken(walk);
+                        if (!walk.validateValue(2))
+                            return std::nullopt;
+                        list.present = listToken != "null";
+                        if (list.present)
+                            list.failure = notAnArray(lists.at(wanted).key);
+                    }
+                }
+                if (walk.skip(','))
+                    continue;
+                if (!walk.skip('}'))
+                    return std::nullopt;
+                moreLists = false;
+            }
+        }
+        if (walk.skip(','))
             continue;
-        }
-        found.dataPresent = true;
-        found.dataIsObject = true;
-        od::object data;
-        if (value.get_object().get(data))
+        if (!walk.skip('}'))
             return std::nullopt;
-        for (auto dataEntry : data) {
-            od::field member;
-            Key memberKey;
-            if (std::move(dataEntry).get(member) || !readKey(member, memberKey, resolvedKeys))
-                return std::nullopt;
-            qsizetype wanted = -1;
-            for (qsizetype i = 0; i < lists.size(); ++i) {
-                const QLatin1StringView name = lists.at(i).key;
-                if (keyIs(memberKey, std::string_view(name.data(), static_cast<size_t>(name.size()))))
-                    wanted = i;
-            }
-            od::value& listValue = member.value();
-            if (wanted < 0) {
-                if (!validateValue(listValue, 2))
-                    return std::nullopt;
-                continue;
-            }
-            SurveyedList& list = found.lists[static_cast<size_t>(wanted)];
-            // A list named twice is left to Qt as well.
-            if (list.present || !list.failure.isEmpty() || !list.elements.empty())
-                return std::nullopt;
-            const std::string_view listToken = listValue.raw_json_token();
-            if (listToken.empty())
-                return std::nullopt;
-            if (listToken.front() == '[') {
-                list.present = true;
-                if (!surveyArray(listValue, bytes, list.elements))
-                    return std::nullopt;
-                continue;
-            }
-            if (!validateValue(listValue, 2))
-                return std::nullopt;
-            list.present = trimmed(listToken) != "null";
-            if (list.present)
-                list.failure = notAnArray(lists.at(wanted).key);
-        }
+        more = false;
     }
     // Anything after the root object is a failure of the whole answer; Qt words it.
-    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+    if (!walk.atEnd())
         return std::nullopt;
     return found;
 }
@@ -1140,9 +1223,9 @@ std::vector<Chunk> chunksOf(const std::vector<SurveyedList>& lists) {
 }
 
 // The answer read by simdjson, or nothing when Qt must read it (see the file's header).
-std::optional<DataAnswer> readFast(const char* bytes, size_t size, size_t capacity,
-                                   const QList<ListRequest>& lists, const QDateTime& now) {
-    std::optional<Survey> found = survey(bytes, size, capacity, lists);
+std::optional<DataAnswer> readFast(const char* bytes, size_t size, const QList<ListRequest>& lists,
+                                   const QDateTime& now) {
+    std::optional<Survey> found = survey(bytes, size, lists);
     if (!found)
         return std::nullopt;
 
@@ -1219,13 +1302,11 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
         try {
             std::optional<DataAnswer> answer;
             if (body.capacity() - body.size() >= kAnswerPadding) {
-                answer = readFast(body.constData(), static_cast<size_t>(body.size()),
-                                  static_cast<size_t>(body.capacity()), lists, now);
+                answer = readFast(body.constData(), static_cast<size_t>(body.size()), lists, now);
             } else {
                 QByteArray padded(body.size() + kAnswerPadding, Qt::Uninitialized);
                 std::memcpy(padded.data(), body.constData(), static_cast<size_t>(body.size()));
-                answer = readFast(padded.constData(), static_cast<size_t>(body.size()),
-                                  static_cast<size_t>(padded.size()), lists, now);
+                answer = readFast(padded.constData(), static_cast<size_t>(body.size()), lists, now);
             }
             if (answer)
                 return std::move(*answer);

@@ -374,6 +374,12 @@ void TestDataAnswer::answers_data() {
     row("empty body", "", json, false);
     row("missing comma", R"({"success":true "data":{}})", json, false);
     row("trailing comma", envelope(R"({"flights":[{"id":1},]})"), json, false);
+    // Text run on after a closing quote, then another string: one token between two commas.
+    row("text after a string a record reads", envelope(R"({"flights":[{"status":"A"x""}]})"), json, false);
+    row("text after a string a record ignores", envelope(R"({"flights":[{"remark":"A"x"","id":1}]})"), json,
+        false);
+    row("text after a key", envelope(R"({"flights":[{"status"x"":"A"}]})"), json, false);
+    row("text after an envelope string", R"({"success":true,"message":"m"x"","data":{}})", json, false);
     row("bad literal in an unused key", R"({"success":true,"other":tru,"data":{}})", json, false);
     row("bad number in an unused key", R"({"success":true,"other":1.2.3,"data":{}})", json, false);
     row("bad escape in an unused string", R"({"success":true,"other":"\q","data":{}})", json, false);
