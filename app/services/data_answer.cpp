@@ -8,13 +8,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSemaphore>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <simdjson.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -23,9 +22,11 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace qel::backend {
@@ -48,28 +49,34 @@ QString unreadableElement(QLatin1StringView key, qsizetype index, const JsonType
     return QStringLiteral("\"%1\" element %2: %3").arg(key).arg(index).arg(failure.text());
 }
 
-RecordList emptyList(RecordKind kind) {
+// Calls `f` with std::type_identity of the record type of `kind`.
+template <typename F> decltype(auto) withRecordType(RecordKind kind, F&& f) {
     switch (kind) {
     case RecordKind::Flight:
-        return QList<FlightRecord>();
+        return f(std::type_identity<FlightRecord>());
     case RecordKind::Stand:
-        return QList<ResourceStand>();
+        return f(std::type_identity<ResourceStand>());
     case RecordKind::Gate:
-        return QList<ResourceGate>();
+        return f(std::type_identity<ResourceGate>());
     case RecordKind::Counter:
-        return QList<ResourceCounter>();
+        return f(std::type_identity<ResourceCounter>());
     case RecordKind::Carousel:
-        return QList<ResourceCarousel>();
+        return f(std::type_identity<ResourceCarousel>());
     case RecordKind::Invoice:
-        return QList<BillingInvoice>();
+        return f(std::type_identity<BillingInvoice>());
     case RecordKind::Bag:
-        return QList<BrsBag>();
+        return f(std::type_identity<BrsBag>());
     case RecordKind::FboMovement:
-        return QList<FboMovement>();
+        return f(std::type_identity<FboMovement>());
     case RecordKind::RampTask:
-        return QList<RampServiceTask>();
+        return f(std::type_identity<RampServiceTask>());
     }
-    return QList<FlightRecord>();
+    Q_UNREACHABLE();
+    return f(std::type_identity<FlightRecord>());
+}
+
+RecordList emptyList(RecordKind kind) {
+    return withRecordType(kind, [](auto type) -> RecordList { return QList<typename decltype(type)::type>(); });
 }
 
 // ---- The reference reader: QJsonDocument and fromJson ------------------------------------
@@ -822,42 +829,35 @@ template <typename Read> auto readRecord(FastObject& object, Read read) {
 // ---- Reading a list in chunks -------------------------------------------------------------
 //
 // The fast reader goes over an answer twice. The first pass checks the envelope and every value
-// outside the requested lists as strictly as Qt's reader would, and only notes where each
-// element of a requested list lies. Its index of the whole answer (four bytes for every comma,
-// colon, bracket and value, as large as the list's records together) is then let go, and the
-// second pass reads the elements in chunks of a few hundred kilobytes, each parsed on its own.
-// So a large answer's memory is the answer, then its records, never both beside the index; and
-// the chunks are shared with every thread the pool has free.
+// outside the requested lists as strictly as Qt's reader would, and cuts each requested list into
+// chunks of a few hundred kilobytes as it goes, without reading the elements. Each chunk is read
+// on its own (indexed again, then walked) by whichever thread is free, from the moment it is cut:
+// the pool's threads start on the first chunks while the first pass is still going, and the
+// thread of the first pass joins them when it is done. The first pass's index of the whole answer
+// (four bytes for every comma, colon, bracket and value, as large as the records) is let go as
+// soon as the pass ends, so the answer's memory is never the index beside all of its records.
+// The lists' records are made when the first pass is over, with the index gone; the chunks read
+// before then are read into cells of their own, and moved into place at the end.
 
 // The depth of a list's elements in the answer: root object, "data" object, the list's array.
 constexpr int kElementDepth = 3;
 
-struct Span {
-    size_t offset;
-    size_t size;
+// A run of a list's elements as they stand in the answer, with the commas between them.
+struct Chunk {
+    qsizetype list; // index into the requests
+    size_t first;   // index of its first element
+    size_t count;   // number of elements
+    size_t offset;  // where its first element begins in the answer
+    size_t size;    // from there to the end of its last element
 };
 
 // One requested list as the first pass found it.
 struct SurveyedList {
     bool present = false;
-    QString failure;            // set when the value under the key is not an array
-    std::vector<Span> elements; // where each element lies, in order
+    QString failure; // set when the value under the key is not an array
 };
 
-struct Chunk {
-    qsizetype list; // index into the requests
-    size_t first;   // index of its first element
-    size_t count;   // number of elements
-};
-
-// What reading one chunk found.
-struct ChunkOutcome {
-    bool readable = true;         // false: not JSON that Qt reads alike; the answer goes to Qt
-    qsizetype failedElement = -1; // the first element that cannot be read, if any
-    QString failure;
-};
-
-// The records of one list being filled by the chunks, each element in its own cell.
+// The records of one list, or of one chunk read early, each element in its own cell.
 class ListCells {
 public:
     virtual ~ListCells() = default;
@@ -875,26 +875,65 @@ public:
     Record* cells = nullptr; // taken once, so that threads filling distinct cells never detach
 };
 
+std::unique_ptr<ListCells> cellsFor(RecordKind kind, size_t count) {
+    return withRecordType(kind, [count](auto type) -> std::unique_ptr<ListCells> {
+        return std::make_unique<RecordCells<typename decltype(type)::type>>(count);
+    });
+}
+
+RecordList takeRecords(RecordKind kind, ListCells& cells) {
+    return withRecordType(kind, [&cells](auto type) -> RecordList {
+        return std::move(static_cast<RecordCells<typename decltype(type)::type>&>(cells).records);
+    });
+}
+
+// One record by its type's reading rules.
+template <typename Record> Record readFastRecord(const FastRules& in, const json::ReadingMoment& moment) {
+    if constexpr (std::is_same_v<Record, FlightRecord>)
+        return json::readFlight(in, moment);
+    else if constexpr (std::is_same_v<Record, ResourceStand>)
+        return json::readStand(in);
+    else if constexpr (std::is_same_v<Record, ResourceGate>)
+        return json::readGate(in);
+    else if constexpr (std::is_same_v<Record, ResourceCounter>)
+        return json::readCounter(in);
+    else if constexpr (std::is_same_v<Record, ResourceCarousel>)
+        return json::readCarousel(in);
+    else if constexpr (std::is_same_v<Record, BillingInvoice>)
+        return json::readInvoice(in);
+    else if constexpr (std::is_same_v<Record, BrsBag>)
+        return json::readBag(in);
+    else if constexpr (std::is_same_v<Record, FboMovement>)
+        return json::readFboMovement(in, moment);
+    else
+        return json::readRampTask(in, moment);
+}
+
+// What reading one chunk found.
+struct ChunkOutcome {
+    bool readable = true;         // false: not JSON that Qt reads alike; the answer goes to Qt
+    qsizetype failedElement = -1; // the first element that cannot be read, if any
+    QString failure;
+    std::unique_ptr<ListCells> ownCells; // its records, when read during the first pass
+};
+
 // A reader of chunks, one per thread, with its own index and shared values.
 class ChunkReader {
 public:
     ChunkReader(const char* bytes, const json::ReadingMoment& moment) : _bytes(bytes), _moment(moment) {}
 
-    template <typename Record, typename Read>
-    ChunkOutcome read(const Chunk& chunk, const std::vector<Span>& spans, QLatin1StringView key,
-                      RecordCells<Record>& out, Read readOne) {
+    // Reads the chunk's elements into out[0, chunk.count).
+    template <typename Record> ChunkOutcome read(const Chunk& chunk, QLatin1StringView key, Record* out) {
         ChunkOutcome outcome;
-        // The elements as they stand in the answer, with the commas between them.
-        const Span& firstSpan = spans[chunk.first];
-        const Span& lastSpan = spans[chunk.first + chunk.count - 1];
-        const char* const begin = _bytes + firstSpan.offset;
-        if (!_index.index(begin, lastSpan.offset + lastSpan.size - firstSpan.offset)) {
+        const char* const begin = _bytes + chunk.offset;
+        if (!_index.index(begin, chunk.size)) {
             outcome.readable = false;
             return outcome;
         }
         StructureWalk walk(begin, _index);
-        for (size_t index = chunk.first; index < chunk.first + chunk.count; ++index) {
-            if (index > chunk.first && !walk.skip(',')) {
+        for (size_t i = 0; i < chunk.count; ++i) {
+            const auto index = static_cast<qsizetype>(chunk.first + i);
+            if (i > 0 && !walk.skip(',')) {
                 outcome.readable = false;
                 return outcome;
             }
@@ -905,8 +944,8 @@ public:
                     return outcome;
                 }
                 if (outcome.failedElement < 0) {
-                    outcome.failedElement = static_cast<qsizetype>(index);
-                    outcome.failure = elementNotAnObject(key, outcome.failedElement);
+                    outcome.failedElement = index;
+                    outcome.failure = elementNotAnObject(key, index);
                 }
                 continue;
             }
@@ -915,18 +954,16 @@ public:
                 return outcome;
             }
             try {
-                out.cells[index] = readRecord(_object, readOne);
+                out[i] = readRecord(_object, [this](const FastRules& in) { return readFastRecord<Record>(in, _moment); });
             } catch (const JsonTypeError& failure) {
-                outcome.failedElement = static_cast<qsizetype>(index);
-                outcome.failure = unreadableElement(key, outcome.failedElement, failure);
+                outcome.failedElement = index;
+                outcome.failure = unreadableElement(key, index, failure);
             }
         }
         if (!walk.atEnd())
             outcome.readable = false;
         return outcome;
     }
-
-    const json::ReadingMoment& moment() const { return _moment; }
 
 private:
     const char* _bytes;
@@ -936,130 +973,250 @@ private:
     FastObject _object;
 };
 
-ChunkOutcome readChunk(ChunkReader& reader, const Chunk& chunk, const ListRequest& request,
-                       const std::vector<Span>& spans, ListCells& cells) {
-    const QLatin1StringView key = request.key;
-    const json::ReadingMoment& moment = reader.moment();
-    switch (request.kind) {
-    case RecordKind::Flight:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<FlightRecord>&>(cells),
-                           [&moment](const FastRules& in) { return json::readFlight(in, moment); });
-    case RecordKind::Stand:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceStand>&>(cells),
-                           [](const FastRules& in) { return json::readStand(in); });
-    case RecordKind::Gate:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceGate>&>(cells),
-                           [](const FastRules& in) { return json::readGate(in); });
-    case RecordKind::Counter:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceCounter>&>(cells),
-                           [](const FastRules& in) { return json::readCounter(in); });
-    case RecordKind::Carousel:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<ResourceCarousel>&>(cells),
-                           [](const FastRules& in) { return json::readCarousel(in); });
-    case RecordKind::Invoice:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<BillingInvoice>&>(cells),
-                           [](const FastRules& in) { return json::readInvoice(in); });
-    case RecordKind::Bag:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<BrsBag>&>(cells),
-                           [](const FastRules& in) { return json::readBag(in); });
-    case RecordKind::FboMovement:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<FboMovement>&>(cells),
-                           [&moment](const FastRules& in) { return json::readFboMovement(in, moment); });
-    case RecordKind::RampTask:
-        return reader.read(chunk, spans, key, static_cast<RecordCells<RampServiceTask>&>(cells),
-                           [&moment](const FastRules& in) { return json::readRampTask(in, moment); });
+// The chunks of an answer's lists, as the first pass cuts them, read on every thread the pool has
+// free and, once the first pass is over, on its thread too. Chunks taken during the first pass
+// are read into cells of their own; the lists' cells are made after it.
+class ChunkWork {
+public:
+    ChunkWork(const char* bytes, const QList<ListRequest>& lists, const QDateTime& now)
+        : _bytes(bytes), _lists(lists), _moment(now), _counts(static_cast<size_t>(lists.size())),
+          _cells(static_cast<size_t>(lists.size())) {}
+    ~ChunkWork() {
+        // Only when the first pass ends in an exception: the helpers are stopped before the
+        // answer they read goes.
+        fail();
+        waitForHelpers();
     }
-    ChunkOutcome unreadable;
-    unreadable.readable = false;
-    return unreadable;
-}
+    ChunkWork(const ChunkWork&) = delete;
+    ChunkWork& operator=(const ChunkWork&) = delete;
 
-template <typename Record> std::unique_ptr<ListCells> makeCells(size_t count) {
-    return std::make_unique<RecordCells<Record>>(count);
-}
-
-std::unique_ptr<ListCells> cellsFor(RecordKind kind, size_t count) {
-    switch (kind) {
-    case RecordKind::Flight:
-        return makeCells<FlightRecord>(count);
-    case RecordKind::Stand:
-        return makeCells<ResourceStand>(count);
-    case RecordKind::Gate:
-        return makeCells<ResourceGate>(count);
-    case RecordKind::Counter:
-        return makeCells<ResourceCounter>(count);
-    case RecordKind::Carousel:
-        return makeCells<ResourceCarousel>(count);
-    case RecordKind::Invoice:
-        return makeCells<BillingInvoice>(count);
-    case RecordKind::Bag:
-        return makeCells<BrsBag>(count);
-    case RecordKind::FboMovement:
-        return makeCells<FboMovement>(count);
-    case RecordKind::RampTask:
-        return makeCells<RampServiceTask>(count);
+    // A chunk the first pass cut. A full one (its list goes on after it) shows that the answer is
+    // large: the pool's free threads are asked to help from then on.
+    void add(const Chunk& chunk, bool full) {
+        {
+            const std::lock_guard lock(_mutex);
+            _chunks.push_back(chunk);
+            _outcomes.emplace_back();
+        }
+        _ready.notify_one();
+        if (full)
+            startHelpers();
     }
-    return nullptr;
-}
 
-RecordList takeRecords(RecordKind kind, ListCells& cells) {
-    switch (kind) {
-    case RecordKind::Flight:
-        return std::move(static_cast<RecordCells<FlightRecord>&>(cells).records);
-    case RecordKind::Stand:
-        return std::move(static_cast<RecordCells<ResourceStand>&>(cells).records);
-    case RecordKind::Gate:
-        return std::move(static_cast<RecordCells<ResourceGate>&>(cells).records);
-    case RecordKind::Counter:
-        return std::move(static_cast<RecordCells<ResourceCounter>&>(cells).records);
-    case RecordKind::Carousel:
-        return std::move(static_cast<RecordCells<ResourceCarousel>&>(cells).records);
-    case RecordKind::Invoice:
-        return std::move(static_cast<RecordCells<BillingInvoice>&>(cells).records);
-    case RecordKind::Bag:
-        return std::move(static_cast<RecordCells<BrsBag>&>(cells).records);
-    case RecordKind::FboMovement:
-        return std::move(static_cast<RecordCells<FboMovement>&>(cells).records);
-    case RecordKind::RampTask:
-        return std::move(static_cast<RecordCells<RampServiceTask>&>(cells).records);
+    // The end of a list of `count` elements.
+    void endList(qsizetype list, size_t count) { _counts[static_cast<size_t>(list)] = count; }
+
+    // The first pass is over; `surveyed` when it found the answer one for the fast reader. Makes
+    // the lists' cells (only now: the first pass's index is gone), reads the chunks left into
+    // them, here and on the helpers, and moves the records read early into place. False when
+    // the answer must be read by Qt.
+    bool finish(bool surveyed) {
+        std::vector<std::unique_ptr<ListCells>> cells(_counts.size());
+        if (surveyed) {
+            for (size_t list = 0; list < _counts.size(); ++list) {
+                if (_counts[list])
+                    cells[list] = cellsFor(_lists.at(static_cast<qsizetype>(list)).kind, *_counts[list]);
+            }
+        }
+        {
+            const std::lock_guard lock(_mutex);
+            _cells = std::move(cells);
+            _closed = true;
+            _failed = _failed || !surveyed;
+            if (!_failed && _chunks.size() - _next > 1)
+                _wantHelpers = true;
+        }
+        _ready.notify_all();
+        if (_wantHelpers)
+            startHelpers();
+        if (surveyed)
+            work();
+        waitForHelpers();
+        if (_failed)
+            return false;
+        placeEarlyRecords();
+        return true;
     }
-    return emptyList(kind);
-}
+
+    // After finish: the chunks in the order they were cut, with what reading each found.
+    const std::deque<Chunk>& chunks() const { return _chunks; }
+    const std::deque<ChunkOutcome>& outcomes() const { return _outcomes; }
+    // After finish: how many chunks were read while the first pass went on.
+    qsizetype earlyChunks() const { return _earlyChunks; }
+    // After finish: the list's cells, or none when it had no array.
+    ListCells* cells(qsizetype list) const { return _cells[static_cast<size_t>(list)].get(); }
+
+private:
+    void startHelpers() {
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        // The thread of the first pass is one of the pool's.
+        const int wanted = std::max(1, pool.maxThreadCount()) - 1;
+        while (!_poolFull && _helpersStarted < wanted) {
+            {
+                const std::lock_guard lock(_mutex);
+                ++_helpersRunning;
+            }
+            if (!pool.tryStart([this] {
+                    work();
+                    // Told under the lock: once the first pass's thread sees the last helper
+                    // done, this object may go, and no helper may touch it after that.
+                    const std::lock_guard lock(_mutex);
+                    --_helpersRunning;
+                    _ready.notify_all();
+                })) {
+                const std::lock_guard lock(_mutex);
+                --_helpersRunning;
+                _poolFull = true;
+                break;
+            }
+            ++_helpersStarted;
+        }
+    }
+
+    void waitForHelpers() {
+        std::unique_lock lock(_mutex);
+        _ready.wait(lock, [this] { return _helpersRunning == 0; });
+    }
+
+    void fail() {
+        {
+            const std::lock_guard lock(_mutex);
+            _failed = true;
+        }
+        _ready.notify_all();
+    }
+
+    // Takes chunks until there are none left, or until one is found unreadable.
+    void work() {
+        try {
+            ChunkReader reader(_bytes, _moment);
+            for (;;) {
+                const Chunk* chunk = nullptr;
+                ChunkOutcome* outcome = nullptr;
+                ListCells* cells = nullptr;
+                {
+                    std::unique_lock lock(_mutex);
+                    _ready.wait(lock, [this] { return _failed || _closed || _next < _chunks.size(); });
+                    if (_failed || _next == _chunks.size())
+                        return;
+                    // A deque keeps its elements in place as it grows.
+                    chunk = &_chunks[_next];
+                    outcome = &_outcomes[_next];
+                    ++_next;
+                    cells = _cells[static_cast<size_t>(chunk->list)].get();
+                }
+                *outcome = read(reader, *chunk, cells);
+                if (!outcome->readable)
+                    fail();
+            }
+        } catch (...) {
+            fail();
+        }
+    }
+
+    // Reads a chunk into its list's cells or, before they are made, into cells of its own.
+    ChunkOutcome read(ChunkReader& reader, const Chunk& chunk, ListCells* listCells) {
+        const ListRequest& request = _lists.at(chunk.list);
+        return withRecordType(request.kind, [&](auto type) {
+            using Record = typename decltype(type)::type;
+            if (listCells)
+                return reader.read(chunk, request.key, static_cast<RecordCells<Record>*>(listCells)->cells + chunk.first);
+            auto own = std::make_unique<RecordCells<Record>>(chunk.count);
+            ChunkOutcome outcome = reader.read(chunk, request.key, own->cells);
+            outcome.ownCells = std::move(own);
+            return outcome;
+        });
+    }
+
+    void placeEarlyRecords() {
+        for (size_t c = 0; c < _chunks.size(); ++c) {
+            ChunkOutcome& outcome = _outcomes[c];
+            if (!outcome.ownCells)
+                continue;
+            ++_earlyChunks;
+            const Chunk& chunk = _chunks[c];
+            withRecordType(_lists.at(chunk.list).kind, [&](auto type) {
+                using Record = typename decltype(type)::type;
+                Record* const from = static_cast<RecordCells<Record>&>(*outcome.ownCells).cells;
+                std::move(from, from + chunk.count, static_cast<RecordCells<Record>&>(*cells(chunk.list)).cells + chunk.first);
+            });
+            outcome.ownCells.reset();
+        }
+    }
+
+    const char* const _bytes;
+    const QList<ListRequest>& _lists;
+    const json::ReadingMoment _moment;
+
+    std::mutex _mutex;
+    std::condition_variable _ready;
+    std::deque<Chunk> _chunks;
+    std::deque<ChunkOutcome> _outcomes;
+    std::vector<std::optional<size_t>> _counts; // each list's length, once the first pass found it
+    std::vector<std::unique_ptr<ListCells>> _cells; // made when the first pass is over
+    size_t _next = 0;     // the first chunk no thread has taken
+    bool _closed = false; // the first pass cuts no more
+    bool _failed = false;
+    qsizetype _earlyChunks = 0;
+
+    int _helpersRunning = 0;
+
+    // The first pass's thread alone starts helpers.
+    int _helpersStarted = 0;
+    bool _poolFull = false;
+    bool _wantHelpers = false;
+};
 
 // ---- First pass ----------------------------------------------------------------------------
 
-// Notes where the elements of the array the walk stands at lie, and passes it. Only scalars are
-// checked here; an object or array element is passed by its brackets, and the second pass checks
-// it in full. False when the answer must be read by Qt.
-bool surveyArray(StructureWalk& walk, std::vector<Span>& elements) {
+// Cuts the array the walk stands at (the requested list `list`) into chunks, and passes it. Only
+// scalars are checked here; an object or array element is passed by its brackets, and its chunk
+// checks it in full. False when the answer must be read by Qt.
+bool surveyArray(StructureWalk& walk, qsizetype list, ChunkWork& work) {
     walk.advance(); // the opening bracket
-    if (walk.skip(']'))
-        return true;
-    for (;;) {
-        const char first = walk.peek();
-        const size_t begin = walk.offset();
-        size_t end = 0;
-        if (first == '{' || first == '[') {
-            if (!walk.passBrackets())
+    size_t count = 0;
+    Chunk chunk{list, 0, 0, 0, 0};
+    if (!walk.skip(']')) {
+        for (;;) {
+            const char first = walk.peek();
+            const size_t begin = walk.offset();
+            size_t end = 0;
+            if (first == '{' || first == '[') {
+                if (!walk.passBrackets())
+                    return false;
+                end = walk.offsetBefore();
+            } else {
+                const std::string_view token = trimmed(walk.token());
+                if (walk.atEnd() || first == '}' || first == ']' || first == ',' || first == ':' ||
+                    !FastValue().setScalar(token, nullptr))
+                    return false;
+                end = begin + token.size();
+                walk.advance();
+            }
+            if (chunk.count > 0 && end - chunk.offset > kChunkBytes) {
+                work.add(chunk, true);
+                chunk = Chunk{list, count, 0, 0, 0};
+            }
+            if (chunk.count == 0)
+                chunk.offset = begin;
+            chunk.size = end - chunk.offset;
+            ++chunk.count;
+            ++count;
+            if (walk.skip(','))
+                continue;
+            if (!walk.skip(']'))
                 return false;
-            end = walk.offsetBefore();
-        } else {
-            const std::string_view token = trimmed(walk.token());
-            if (walk.atEnd() || first == '}' || first == ']' || first == ',' || first == ':' ||
-                !FastValue().setScalar(token, nullptr))
-                return false;
-            end = begin + token.size();
-            walk.advance();
+            break;
         }
-        elements.push_back(Span{begin, end - begin});
-        if (walk.skip(','))
-            continue;
-        return walk.skip(']');
     }
+    work.endList(list, count);
+    if (chunk.count > 0)
+        work.add(chunk, false);
+    return true;
 }
 
-// The envelope, checked; each requested list found, with its elements' places. Nothing when the
-// answer must be read by Qt.
+// The envelope, checked; each requested list found and given to `work`. Nothing when the answer
+// must be read by Qt.
 struct Survey {
     bool success = false;
     bool dataPresent = false;
@@ -1073,9 +1230,8 @@ std::string_view scalarToken(const StructureWalk& walk) {
     return first == '{' || first == '[' || walk.atEnd() ? std::string_view() : trimmed(walk.token());
 }
 
-std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListRequest>& lists) {
-    // The index of the whole answer (four bytes for every structural character and value) lives
-    // only as long as this pass.
+std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListRequest>& lists, ChunkWork& work) {
+    // The index of the whole answer lives only as long as this pass.
     StructuralIndex index;
     if (!index.index(bytes, size))
         return std::nullopt;
@@ -1133,11 +1289,11 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
                 } else {
                     SurveyedList& list = found.lists[static_cast<size_t>(wanted)];
                     // A list named twice is left to Qt as well.
-                    if (list.present || !list.failure.isEmpty() || !list.elements.empty())
+                    if (list.present || !list.failure.isEmpty())
                         return std::nullopt;
                     if (walk.peek() == '[') {
                         list.present = true;
-                        if (!surveyArray(walk, list.elements))
+                        if (!surveyArray(walk, wanted, work))
                             return std::nullopt;
                     } else {
                         const std::string_view listToken = scalarToken(walk);
@@ -1167,90 +1323,29 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
     return found;
 }
 
-// ---- Second pass ---------------------------------------------------------------------------
-
-// Reads every chunk, here and on every thread the pool has free (the chunks are independent,
-// and the user is waiting for them). False when some chunk is not JSON that Qt reads alike.
-bool readChunks(const char* bytes, const json::ReadingMoment& moment, const std::vector<Chunk>& chunks,
-                const QList<ListRequest>& lists, const std::vector<SurveyedList>& surveyed,
-                std::vector<std::unique_ptr<ListCells>>& cells, std::vector<ChunkOutcome>& outcomes) {
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    const auto work = [&] {
-        try {
-            ChunkReader reader(bytes, moment);
-            for (size_t c = next++; c < chunks.size() && !failed; c = next++) {
-                const Chunk& chunk = chunks[c];
-                outcomes[c] = readChunk(reader, chunk, lists.at(chunk.list),
-                                        surveyed[static_cast<size_t>(chunk.list)].elements,
-                                        *cells[static_cast<size_t>(chunk.list)]);
-                if (!outcomes[c].readable)
-                    failed = true;
-            }
-        } catch (...) {
-            failed = true;
-        }
-    };
-    QSemaphore helpersDone;
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const size_t threads = std::min(chunks.size(), static_cast<size_t>(std::max(1, pool.maxThreadCount())));
-    int helpers = 0;
-    while (static_cast<size_t>(helpers) + 1 < threads && pool.tryStart([&] {
-        work();
-        helpersDone.release();
-    }))
-        ++helpers;
-    work();
-    helpersDone.acquire(helpers);
-    return !failed;
-}
-
-std::vector<Chunk> chunksOf(const std::vector<SurveyedList>& lists) {
-    std::vector<Chunk> chunks;
-    for (size_t list = 0; list < lists.size(); ++list) {
-        const std::vector<Span>& spans = lists[list].elements;
-        size_t first = 0;
-        while (first < spans.size()) {
-            size_t last = first;
-            while (last + 1 < spans.size() &&
-                   spans[last + 1].offset + spans[last + 1].size - spans[first].offset <= kChunkBytes)
-                ++last;
-            chunks.push_back(Chunk{static_cast<qsizetype>(list), first, last - first + 1});
-            first = last + 1;
-        }
-    }
-    return chunks;
-}
+// ---- Both passes ---------------------------------------------------------------------------
 
 // The answer read by simdjson, or nothing when Qt must read it (see the file's header).
 std::optional<DataAnswer> readFast(const char* bytes, size_t size, const QList<ListRequest>& lists,
                                    const QDateTime& now) {
-    std::optional<Survey> found = survey(bytes, size, lists);
-    if (!found)
+    ChunkWork work(bytes, lists, now);
+    const std::optional<Survey> found = survey(bytes, size, lists, work);
+    // The lists are read even when the answer is not a success or has no data: they still have
+    // to be JSON that Qt reads alike.
+    if (!work.finish(found.has_value()) || !found)
         return std::nullopt;
 
     DataAnswer answer;
     answer.readFast = true;
+    answer.chunksReadEarly = work.earlyChunks();
     answer.success = found->success;
     answer.hasData = found->dataPresent;
-    if (!answer.success || !answer.hasData) {
-        // The lists are not read, but they still have to be JSON that Qt reads alike.
-        for (SurveyedList& list : found->lists)
-            list.present = false;
-    } else if (!found->dataIsObject) {
-        answer.failure = QStringLiteral("\"data\" in the answer is not an object");
-    }
-
-    std::vector<std::unique_ptr<ListCells>> cells;
-    for (qsizetype i = 0; i < lists.size(); ++i)
-        cells.push_back(cellsFor(lists.at(i).kind, found->lists[static_cast<size_t>(i)].elements.size()));
-    const std::vector<Chunk> chunks = chunksOf(found->lists);
-    std::vector<ChunkOutcome> outcomes(chunks.size());
-    const json::ReadingMoment moment(now);
-    if (!readChunks(bytes, moment, chunks, lists, found->lists, cells, outcomes))
-        return std::nullopt;
-    if (!answer.success || !answer.hasData || !found->dataIsObject)
+    if (!answer.success || !answer.hasData)
         return answer;
+    if (!found->dataIsObject) {
+        answer.failure = QStringLiteral("\"data\" in the answer is not an object");
+        return answer;
+    }
 
     for (qsizetype i = 0; i < lists.size(); ++i) {
         const SurveyedList& list = found->lists[static_cast<size_t>(i)];
@@ -1259,17 +1354,17 @@ std::optional<DataAnswer> readFast(const char* bytes, size_t size, const QList<L
         outcome.failure = list.failure;
         // The first element that cannot be read, in array order, whichever chunk found it.
         qsizetype failedElement = -1;
-        for (size_t c = 0; c < chunks.size(); ++c) {
-            const ChunkOutcome& chunk = outcomes[c];
-            if (chunks[c].list == i && chunk.failedElement >= 0 &&
+        for (size_t c = 0; c < work.chunks().size(); ++c) {
+            const ChunkOutcome& chunk = work.outcomes()[c];
+            if (work.chunks()[c].list == i && chunk.failedElement >= 0 &&
                 (failedElement < 0 || chunk.failedElement < failedElement)) {
                 failedElement = chunk.failedElement;
                 outcome.failure = chunk.failure;
             }
         }
-        outcome.records = outcome.failure.isEmpty()
-                              ? takeRecords(lists.at(i).kind, *cells[static_cast<size_t>(i)])
-                              : emptyList(lists.at(i).kind);
+        ListCells* const cells = work.cells(i);
+        outcome.records = outcome.failure.isEmpty() && cells ? takeRecords(lists.at(i).kind, *cells)
+                                                             : emptyList(lists.at(i).kind);
         answer.lists.append(std::move(outcome));
     }
     return answer;

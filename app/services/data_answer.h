@@ -57,6 +57,8 @@ struct DataAnswer {
     bool hasData = false;     // "data" is present and not null
     QList<ListOutcome> lists; // when success and hasData: one per ListRequest, in their order
     bool readFast = false;    // read by the fast reader (for tests and benchmarks)
+    qsizetype chunksReadEarly = 0; // of the fast reader's chunks, those read while it was still
+                                   // cutting them (for tests and benchmarks)
 };
 
 // Reads `body` (with the answer's Content-Type; at least kAnswerPadding spare bytes after it

@@ -575,18 +575,25 @@ void TestDataAnswer::manyRecordsShareTheirTexts() {
 
 // Lists of many chunks read on as many threads as the pool allows: the same records as Qt's
 // reader, and of several unreadable elements the first in the list is the one reported,
-// whichever thread came to it first.
+// whichever thread came to it first. A long value after the lists keeps the first pass going
+// after it has cut them, so that the pool's threads read chunks while it goes on: those records
+// are moved into place at the end.
 void TestDataAnswer::largeListsReadOnManyThreads_data() {
     QTest::addColumn<int>("threads");
     QTest::addColumn<QList<int>>("unreadable"); // flights that cannot be read
-    QTest::newRow("one thread") << 1 << QList<int>{};
-    QTest::newRow("six threads") << 6 << QList<int>{};
-    QTest::newRow("six threads, failures in three chunks") << 6 << QList<int>{8500, 3000, 6000};
+    QTest::addColumn<bool>("longTail");         // a long value after the lists
+    QTest::newRow("one thread") << 1 << QList<int>{} << true;
+    QTest::newRow("six threads") << 6 << QList<int>{} << false;
+    QTest::newRow("six threads, failures in three chunks") << 6 << QList<int>{8500, 3000, 6000} << false;
+    QTest::newRow("six threads, read during the first pass") << 6 << QList<int>{} << true;
+    QTest::newRow("six threads, failures read during the first pass")
+        << 6 << QList<int>{8500, 3000, 6000} << true;
 }
 
 void TestDataAnswer::largeListsReadOnManyThreads() {
     QFETCH(int, threads);
     QFETCH(QList<int>, unreadable);
+    QFETCH(bool, longTail);
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int previousThreads = pool.maxThreadCount();
     pool.setMaxThreadCount(threads);
@@ -605,12 +612,36 @@ void TestDataAnswer::largeListsReadOnManyThreads() {
     for (int i = 0; i < 1000; ++i)
         bags += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"bag_tag":"T)" +
                 QByteArray::number(i) + R"("})";
-    const QByteArray body = envelope("{\"flights\":[" + flights + "],\"bags\":[" + bags + "]}");
+    QByteArray tail;
+    if (longTail) {
+        tail = ",\"archive\":[0";
+        for (int i = 0; i < 1'500'000; ++i)
+            tail += ",0";
+        tail += "]";
+    }
+    const QByteArray body = envelope("{\"flights\":[" + flights + "],\"bags\":[" + bags + "]" + tail + "}");
     QVERIFY(body.size() > 3 * 256 * 1024);
 
     compareReaders(body);
-    const DataAnswer answer = readDataAnswer(body, "application/json", kAllLists, kNow);
-    QVERIFY(answer.readFast);
+    // Whether any chunk is read during the first pass depends on when the pool's threads start:
+    // a few tries, each held to Qt's reader.
+    const DataAnswer reference = readDataAnswerWithQt(body, "application/json", kAllLists, kNow);
+    DataAnswer answer;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        answer = readDataAnswer(body, "application/json", kAllLists, kNow);
+        QVERIFY(answer.readFast);
+        QCOMPARE(answer.lists.size(), reference.lists.size());
+        for (qsizetype i = 0; i < answer.lists.size(); ++i) {
+            QCOMPARE(answer.lists.at(i).failure, reference.lists.at(i).failure);
+            QVERIFY(answer.lists.at(i).records == reference.lists.at(i).records);
+        }
+        if (threads == 1 || !longTail || answer.chunksReadEarly > 0)
+            break;
+    }
+    if (threads == 1)
+        QCOMPARE(answer.chunksReadEarly, 0);
+    else if (longTail)
+        QVERIFY(answer.chunksReadEarly > 0);
     if (unreadable.isEmpty()) {
         QVERIFY(answer.lists.at(0).failure.isEmpty());
         QCOMPARE(std::get<QList<FlightRecord>>(answer.lists.at(0).records).size(), kFlights);
