@@ -1,5 +1,7 @@
 #include "app_icon.h"
 
+#include "first_frame.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -101,6 +103,10 @@ QIcon applicationIcon() {
     // Made once: the application and the window both take it at start-up.
     static const QIcon icon(new LogoIconEngine);
     return icon;
+}
+
+void setApplicationIconAfterFirstFrame(QWidget& window) {
+    onFirstFrame(window, [] { QApplication::setWindowIcon(applicationIcon()); });
 }
 
 } // namespace halvern

@@ -34,7 +34,6 @@ int main(int argc, char* argv[]) {
     qel::prepareProcess();
     halvern::attachConsole();
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(halvern::applicationIcon());
     // The installed desktop entry (com.corvane.qel.desktop): Wayland compositors take the
     // window's icon and name from it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.qel"));
@@ -52,6 +51,7 @@ int main(int argc, char* argv[]) {
     settle(window);
     QCoreApplication::sendPostedEvents();
     settle(window);
+    halvern::setApplicationIconAfterFirstFrame(window);
     if (qEnvironmentVariableIsSet(kExitAfterFirstFrameVariable)) {
         halvern::onFirstFrame(window, [] {
             std::fputs("FIRST FRAME\n", stdout);

@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "app_icon.h"
 #include "platform.h"
 
 #include <QEvent>
@@ -10,7 +9,6 @@ namespace halvern {
 
 MainWindow::MainWindow() {
     setWindowTitle(QStringLiteral("halvern"));
-    setWindowIcon(applicationIcon());
     // Logical pixels: Qt scales them with the monitor's DPI.
     setGeometry(10, 10, 1280, 720);
     auto* layout = new QVBoxLayout(this);

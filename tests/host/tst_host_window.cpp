@@ -5,6 +5,7 @@
 #include "first_frame.h"
 #include "main_window.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -42,13 +43,26 @@ class TestHostWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowTitlePlaceAndIcon() {
+    void windowTitleAndPlace() {
         halvern::MainWindow window;
         QCOMPARE(window.windowTitle(), QStringLiteral("halvern"));
         QCOMPARE(window.geometry(), QRect(10, 10, 1280, 720));
-        QVERIFY(!window.windowIcon().isNull());
+    }
+
+    // The window takes the logo (through the application) once its first frame is drawn.
+    void windowTakesTheLogoAfterItsFirstFrame() {
+        QApplication::setWindowIcon(QIcon());
+        halvern::MainWindow window;
+        window.setContent(new QLabel(QStringLiteral("root")));
+        halvern::setApplicationIconAfterFirstFrame(window);
+        QCoreApplication::processEvents();
+        QVERIFY(window.windowIcon().isNull());
+
+        window.show();
+        QTRY_VERIFY(!window.windowIcon().isNull());
         QCOMPARE(window.windowIcon().availableSizes().size(),
                  halvern::applicationIcon().availableSizes().size());
+        QVERIFY(!QApplication::windowIcon().isNull());
     }
 
     void contentFillsTheWindow() {
