@@ -121,6 +121,7 @@ Run interactiveSignIn(const QString& baseUrl, const QString& password, Session* 
     run.shellMs = msSince(clock);
     run.signInGapMs = heartbeat.lap();
     saveScreenshot(root, "shell-before-data");
+    heartbeat.lap(); // the picture is not the load's
     const LoginResult result = QCoro::waitFor(std::move(login));
     // The shell shows the loaded lists at the rebuild the load's notification scheduled.
     const qint64 loaded = clock.nsecsElapsed();

@@ -30,6 +30,7 @@ public:
         const qint64 now = _clock.nsecsElapsed();
         const double longest = double(std::max(_longest, now - _last)) / 1e6;
         _longest = 0;
+        _last = now;
         return longest;
     }
     double stop() {
