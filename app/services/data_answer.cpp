@@ -14,6 +14,7 @@
 #include <simdjson.h>
 
 #include <condition_variable>
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -180,15 +181,18 @@ std::uint64_t hashBytes(const char* data, size_t size) {
 // bytes (kept in the entry, as the text it was read from is gone by the next chunk): values seen
 // once (flight numbers, registrations) only displace an entry, which comes back when met again.
 // Longer values are not kept.
-template <typename Value, size_t kSize> class ValuePool {
+template <typename Value> class ValuePool {
 public:
     static constexpr size_t kLongestKey = 32;
+
+    // `entries`: a power of two.
+    explicit ValuePool(size_t entries) : _entries(entries) { Q_ASSERT((entries & (entries - 1)) == 0); }
 
     template <typename Make> Value get(const char* data, size_t size, Make make) {
         if (size > kLongestKey)
             return make(data, size);
         const std::uint64_t hash = hashBytes(data, size);
-        Entry& entry = _entries[hash & (kSize - 1)];
+        Entry& entry = _entries[hash & (_entries.size() - 1)];
         if (!entry.used || entry.hash != hash || entry.size != size ||
             std::memcmp(entry.key, data, size) != 0) {
             entry.used = true;
@@ -201,7 +205,6 @@ public:
     }
 
 private:
-    static_assert((kSize & (kSize - 1)) == 0);
     struct Entry {
         std::uint64_t hash = 0;
         char key[kLongestKey] = {};
@@ -209,12 +212,22 @@ private:
         bool used = false;
         Value value;
     };
-    std::vector<Entry> _entries = std::vector<Entry>(kSize);
+    std::vector<Entry> _entries;
 };
 
+// Entries for a table of values met in `bytes` of answer: about one for every 32 bytes, as a
+// power of two from 64 to `most`. Most answers are a few records, and a reader is made for each
+// answer: its tables are made to their size.
+size_t poolEntries(size_t bytes, size_t most) {
+    return std::clamp(std::bit_ceil(bytes / 32 + 1), size_t(64), most);
+}
+
 struct Pools {
-    ValuePool<QString, 4096> texts;
-    ValuePool<QDateTime, 1024> dateTimes;
+    explicit Pools(size_t answerBytes)
+        : texts(poolEntries(answerBytes, 4096)), dateTimes(poolEntries(answerBytes, 1024)) {}
+
+    ValuePool<QString> texts;
+    ValuePool<QDateTime> dateTimes;
     LocalTimeConverter localTimes;
     // Local times by their wall-clock reading: each distinct one is converted once per answer.
     QHash<qint64, QDateTime> localDateTimes;
@@ -590,7 +603,8 @@ public:
     // are not indexable JSON text (invalid UTF-8, an unclosed string, a raw control character).
     bool index(const char* bytes, size_t size) {
         if (!_stage || _stage->capacity() < size) {
-            const size_t capacity = std::max(size, kChunkBytes);
+            // Grown by doubling at least: the chunks of a large list come close to one size.
+            const size_t capacity = std::max(size, _stage ? 2 * _stage->capacity() : size);
             const simdjson::error_code error =
                 _stage ? _stage->set_capacity(capacity)
                        : simdjson::get_active_implementation()->create_dom_parser_implementation(
@@ -920,7 +934,8 @@ struct ChunkOutcome {
 // A reader of chunks, one per thread, with its own index and shared values.
 class ChunkReader {
 public:
-    ChunkReader(const char* bytes, const json::ReadingMoment& moment) : _bytes(bytes), _moment(moment) {}
+    ChunkReader(const char* bytes, size_t size, const json::ReadingMoment& moment)
+        : _bytes(bytes), _moment(moment), _pools(size) {}
 
     // Reads the chunk's elements into out[0, chunk.count).
     template <typename Record> ChunkOutcome read(const Chunk& chunk, QLatin1StringView key, Record* out) {
@@ -978,8 +993,8 @@ private:
 // are read into cells of their own; the lists' cells are made after it.
 class ChunkWork {
 public:
-    ChunkWork(const char* bytes, const QList<ListRequest>& lists, const QDateTime& now)
-        : _bytes(bytes), _lists(lists), _moment(now), _counts(static_cast<size_t>(lists.size())),
+    ChunkWork(const char* bytes, size_t size, const QList<ListRequest>& lists, const QDateTime& now)
+        : _bytes(bytes), _size(size), _lists(lists), _moment(now), _counts(static_cast<size_t>(lists.size())),
           _cells(static_cast<size_t>(lists.size())) {}
     ~ChunkWork() {
         // Only when the first pass ends in an exception: the helpers are stopped before the
@@ -1089,7 +1104,7 @@ private:
     // Takes chunks until there are none left, or until one is found unreadable.
     void work() {
         try {
-            ChunkReader reader(_bytes, _moment);
+            ChunkReader reader(_bytes, _size, _moment);
             for (;;) {
                 const Chunk* chunk = nullptr;
                 ChunkOutcome* outcome = nullptr;
@@ -1145,6 +1160,7 @@ private:
     }
 
     const char* const _bytes;
+    const size_t _size;
     const QList<ListRequest>& _lists;
     const json::ReadingMoment _moment;
 
@@ -1328,7 +1344,7 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
 // The answer read by simdjson, or nothing when Qt must read it (see the file's header).
 std::optional<DataAnswer> readFast(const char* bytes, size_t size, const QList<ListRequest>& lists,
                                    const QDateTime& now) {
-    ChunkWork work(bytes, lists, now);
+    ChunkWork work(bytes, size, lists, now);
     const std::optional<Survey> found = survey(bytes, size, lists, work);
     // The lists are read even when the answer is not a success or has no data: they still have
     // to be JSON that Qt reads alike.

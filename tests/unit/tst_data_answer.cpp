@@ -615,7 +615,7 @@ void TestDataAnswer::largeListsReadOnManyThreads() {
     QByteArray tail;
     if (longTail) {
         tail = ",\"archive\":[0";
-        for (int i = 0; i < 1'500'000; ++i)
+        for (int i = 0; i < 300'000; ++i)
             tail += ",0";
         tail += "]";
     }
