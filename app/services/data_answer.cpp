@@ -15,6 +15,7 @@
 
 #include <condition_variable>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -662,23 +663,17 @@ public:
     // Passes the object or array the walk stands at by counting its brackets, without checking
     // what is inside.
     bool passBrackets() {
-        size_t depth = 0;
+        static constexpr std::array<qint8, 256> kDepthChange = [] {
+            std::array<qint8, 256> change{};
+            change['{'] = change['['] = 1;
+            change['}'] = change[']'] = -1;
+            return change;
+        }();
+        qsizetype depth = 0;
         do {
-            switch (peek()) {
-            case '{':
-            case '[':
-                ++depth;
-                break;
-            case '}':
-            case ']':
-                --depth;
-                break;
-            case '\0':
+            if (_at == _end)
                 return false;
-            default:
-                break;
-            }
-            ++_at;
+            depth += kDepthChange[static_cast<unsigned char>(_bytes[*_at++])];
         } while (depth > 0);
         return true;
     }
