@@ -587,12 +587,11 @@ bool keyIs(const Key& key, std::string_view name) {
 
 // ---- Walking simdjson's structural index ----------------------------------------------
 //
-// The chunks of a list are read from the structural index of simdjson's first stage (the place
-// of every brace, bracket, colon, comma and value, with the strings and their UTF-8 checked),
-// walked by hand. A list's elements are flat objects of scalars, and the walk over one member is
-// a few instructions, where the on-demand API spends many times that on its bookkeeping. The walk
-// checks the grammar as strictly as Qt's reader; anything else makes the chunk unreadable, and
-// the answer goes to Qt.
+// Both passes read the structural index of simdjson's first stage (the place of every brace,
+// bracket, colon, comma and value, with the strings and their UTF-8 checked), walked by hand. A
+// list's elements are flat objects of scalars, and the walk over one member is a few
+// instructions, where simdjson's On Demand API spends many times that on its bookkeeping. The
+// walk checks the grammar as strictly as Qt's reader; anything else makes the answer one for Qt.
 //
 // (simdjson offers its first stage only through its implementation classes, which it documents
 // as internal. They have kept their shape across its versions, and the headers and the library
