@@ -13,12 +13,12 @@
 
 #include <simdjson.h>
 
-#include <condition_variable>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -548,15 +548,13 @@ using ResolvedKeys = std::deque<std::string>;
 
 // A key from its text between the quotes, resolved when it holds an escape.
 bool readKeyText(const char* raw, size_t size, Key& key, ResolvedKeys& resolved) {
-    bool escaped = false;
-    if (!readStringContent(raw, size, escaped))
-        return false;
-    if (!escaped) {
+    if (!hasBackslash(raw, size)) {
         key = {raw, size};
         return true;
     }
     QString text;
-    unescape(raw, size, &text);
+    if (!unescape(raw, size, &text))
+        return false;
     const std::string bytes = text.toStdString();
     resolved.push_back(bytes + std::string(24, '\0'));
     key = {resolved.back().data(), bytes.size()};
@@ -699,9 +697,19 @@ public:
                 return skip(close);
             }
         }
-        if (atEnd() || first == '}' || first == ']' || first == ',' || first == ':')
+        std::string_view text;
+        return passScalar(text);
+    }
+
+    // Checks that the walk stands at a scalar of the grammar (a string, a number, true, false or
+    // null), passes it, and gives its text as written.
+    bool passScalar(std::string_view& text) {
+        const char first = peek();
+        if (atEnd() || first == '{' || first == '[' || first == '}' || first == ']' || first == ',' ||
+            first == ':')
             return false;
-        if (!FastValue().setScalar(token(), nullptr))
+        text = trimmed(token());
+        if (!FastValue().setScalar(text, nullptr))
             return false;
         ++_at;
         return true;
@@ -1027,16 +1035,16 @@ public:
                     cells[list] = cellsFor(_lists.at(static_cast<qsizetype>(list)).kind, *_counts[list]);
             }
         }
+        bool helpersWanted = false;
         {
             const std::lock_guard lock(_mutex);
             _cells = std::move(cells);
             _closed = true;
             _failed = _failed || !surveyed;
-            if (!_failed && _chunks.size() - _next > 1)
-                _wantHelpers = true;
+            helpersWanted = !_failed && _chunks.size() - _next > 1;
         }
         _ready.notify_all();
-        if (_wantHelpers)
+        if (helpersWanted)
             startHelpers();
         if (surveyed)
             work();
@@ -1174,7 +1182,6 @@ private:
     // The first pass's thread alone starts helpers.
     int _helpersStarted = 0;
     bool _poolFull = false;
-    bool _wantHelpers = false;
 };
 
 // ---- First pass ----------------------------------------------------------------------------
@@ -1196,12 +1203,10 @@ bool surveyArray(StructureWalk& walk, qsizetype list, ChunkWork& work) {
                     return false;
                 end = walk.offsetBefore();
             } else {
-                const std::string_view token = trimmed(walk.token());
-                if (walk.atEnd() || first == '}' || first == ']' || first == ',' || first == ':' ||
-                    !FastValue().setScalar(token, nullptr))
+                std::string_view text;
+                if (!walk.passScalar(text))
                     return false;
-                end = begin + token.size();
-                walk.advance();
+                end = begin + text.size();
             }
             if (chunk.count > 0 && end - chunk.offset > kChunkBytes) {
                 work.add(chunk, true);
