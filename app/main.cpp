@@ -5,6 +5,7 @@
 #include "services/client_config.h"
 #include "services/debug_log.h"
 #include "theme/app_theme.h"
+#include "theme/font_configuration.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -33,6 +34,8 @@ EngineServices installedServices() {
 
 void prepareProcess() {
     readSystemTimeZoneOnce();
+    // Last: it starts a thread, and the time zone has to be set before any.
+    startReadingFontConfiguration();
 }
 
 void prepareApplication() {
@@ -45,6 +48,8 @@ void prepareApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Corvane QEL - Halvern"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The theme's first step loads the icon font, the process's first font look-up.
+    finishReadingFontConfiguration();
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         AppTheme::install(*application);
     }

@@ -22,7 +22,8 @@ class QWidget;
 namespace qel {
 
 // Process-wide settings that have to be made before the Qt application object or any other
-// thread exists; the host calls it first thing in main().
+// thread exists; the host calls it first thing in main(). It also starts reading the
+// system's font configuration on a thread of its own, which prepareApplication() waits for.
 QEL_APP_EXPORT void prepareProcess();
 
 // Prepares the process-wide application settings (name, locale, fonts, style sheet), once.

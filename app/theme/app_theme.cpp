@@ -287,6 +287,11 @@ QString AppTheme::styleSheet() {
                " selection-background-color: %6; selection-color: %3; outline: none; }\n")
                .arg(fill, border, text, primary, hex(kMutedText), tint);
     css += comboPopupRules();
+    // A password shows bullets (U+2022), which the theme's fonts all have. Qt's own choice is
+    // the black circle (U+25CF) when the font has one; Noto Sans has none, so asking for it
+    // loaded fallback fonts while the sign-in screen was being made, and drew the circles
+    // from another font than the rest of the field.
+    css += QStringLiteral("QLineEdit { lineedit-password-character: 8226; }\n");
     css += QStringLiteral("QLabel[fieldLabel=\"true\"] { color: %1; font-size: 14px; }\n").arg(label);
 
     css += QStringLiteral("QLabel[textRole=\"title\"] { color: %1; font-size: 24px; font-weight: 700; }\n"

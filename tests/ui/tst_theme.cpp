@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -41,6 +42,7 @@ private slots:
     void iconFontIsEmbeddedAndShapesLigatures();
     void cardLook();
     void textFieldLook();
+    void passwordIsMaskedWithTheFieldsOwnFont();
     void primaryButtonLook();
     void comboBoxShowsArrow();
     void dropDownListShowsEveryEntry_data();
@@ -162,6 +164,19 @@ void TestTheme::textFieldLook() {
     QCOMPARE(image.pixel(2, midY), AppTheme::kFieldFill);
     QCOMPARE(field->palette().color(QPalette::PlaceholderText).rgba(), AppTheme::kLabel);
     QCOMPARE(field->palette().color(QPalette::Text).rgba(), AppTheme::kText);
+}
+
+// The mask character is one the field's own font has, so a password never needs a fallback
+// font (whose look differs, and whose loading slowed the first sign-in screen).
+void TestTheme::passwordIsMaskedWithTheFieldsOwnFont() {
+    QLineEdit field;
+    field.setEchoMode(QLineEdit::Password);
+    field.setText(QStringLiteral("Seed-Pass"));
+    field.ensurePolished();
+    const QString shown = field.displayText();
+    QCOMPARE(shown.size(), 9);
+    QCOMPARE(shown, QString(9, QChar(0x2022)));
+    QVERIFY(QRawFont::fromFont(field.font()).supportsCharacter(shown.at(0)));
 }
 
 void TestTheme::primaryButtonLook() {
