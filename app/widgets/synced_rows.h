@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace qel {
 
@@ -115,23 +116,19 @@ private:
     }
 
     template <typename Keep> void syncAll(const QList<T>& source, Keep keep, const RowEvents& events) {
-        // Counting first spares a filter change (another set of rows) a pass of comparisons.
-        qsizetype passing = 0;
-        for (const T& record : source) {
-            if (keep(record))
-                ++passing;
-        }
+        // The filter is asked once for each record (for a search over 100,000 records it is most
+        // of the work): the rows' positions in the source first, then the rows from them.
         QList<qsizetype> sources;
-        sources.reserve(passing);
-        if (passing != _records.size()) {
+        sources.reserve(source.size());
+        for (qsizetype index = 0; index < source.size(); ++index) {
+            if (keep(source.at(index)))
+                sources.append(index);
+        }
+        if (sources.size() != _records.size()) {
             QList<T> rows;
-            rows.reserve(passing);
-            for (qsizetype index = 0; index < source.size(); ++index) {
-                if (keep(source.at(index))) {
-                    rows.append(source.at(index));
-                    sources.append(index);
-                }
-            }
+            rows.reserve(sources.size());
+            for (const qsizetype index : std::as_const(sources))
+                rows.append(source.at(index));
             events.beginReset();
             _records = std::move(rows);
             _sources = std::move(sources);
@@ -141,19 +138,14 @@ private:
         }
         qsizetype first = -1;
         qsizetype last = -1;
-        qsizetype row = 0;
-        for (qsizetype index = 0; index < source.size(); ++index) {
-            const T& record = source.at(index);
-            if (!keep(record))
-                continue;
+        for (qsizetype row = 0; row < sources.size(); ++row) {
+            const T& record = source.at(sources.at(row));
             if (!(record == _records.at(row))) {
                 _records[row] = record;
                 if (first < 0)
                     first = row;
                 last = row;
             }
-            sources.append(index);
-            ++row;
         }
         _sources = std::move(sources);
         _synced = true;

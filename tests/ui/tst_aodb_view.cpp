@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "views/aodb/add_flight_dialog.h"
 #include "views/aodb/aodb_view.h"
+#include "views/aodb/flight_filter.h"
 #include "widgets/data_table.h"
 #include "widgets/segmented_selector.h"
 #include "widgets/table_delegate.h"
@@ -159,6 +160,8 @@ private slots:
 
     void filter_data();
     void filter();
+    void searchIgnoresTheCaseOfLettersOnly_data();
+    void searchIgnoresTheCaseOfLettersOnly();
     void clearButtonEmptiesTheSearch();
     void headingsFollowTheLanguage();
     void rightToLeftReachesMenuAndDialog();
@@ -234,6 +237,37 @@ void TestAodbView::filter() {
     QCOMPARE(screen.shownIds(), expected);
     QCOMPARE(screen.view->showsEmptyState(), expected.isEmpty());
     QCOMPARE(screen.view->clearSearchAction()->isVisible(), clearButton);
+}
+
+// The search compares letters without their case, and nothing else: ASCII punctuation that
+// sits 32 code points from another must not match it, and a name outside ASCII is compared
+// after Unicode lower-casing (the Kelvin sign lower-cases to "k").
+void TestAodbView::searchIgnoresTheCaseOfLettersOnly_data() {
+    QTest::addColumn<QString>("airline");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("letters, other case") << "Emirates" << "RATES" << true;
+    QTest::newRow("at the very end") << "Qatar" << "tar" << true;
+    QTest::newRow("longer than the name") << "Qatar" << "qatar airways" << false;
+    QTest::newRow("a repeated start") << "aaab" << "aab" << true;
+    QTest::newRow("brackets are not braces") << "Ops [night]" << "{night}" << false;
+    QTest::newRow("braces") << "Ops {night}" << "{NIGHT}" << true;
+    QTest::newRow("at sign is not a backquote") << "A@B" << "a`b" << false;
+    QTest::newRow("caret is not a tilde") << "X^Y" << "x~y" << false;
+    QTest::newRow("digits and spaces") << "Flight 3 Ops" << "T 3 O" << true;
+    QTest::newRow("name outside ASCII") << "\u212Aelvin Air" << "kelvin" << true;
+    QTest::newRow("search outside ASCII") << "ZURICH" << "z\u00FCrich" << false;
+}
+
+void TestAodbView::searchIgnoresTheCaseOfLettersOnly() {
+    QFETCH(QString, airline);
+    QFETCH(QString, search);
+    QFETCH(bool, found);
+    FlightRecord record;
+    record.flightType = QStringLiteral("DEPARTURE");
+    record.airlineName = airline;
+    QCOMPARE(FlightFilter(QStringLiteral("ALL"), search).accepts(record), found);
 }
 
 void TestAodbView::clearButtonEmptiesTheSearch() {

@@ -285,7 +285,7 @@ int main(int argc, char* argv[]) {
     // The answer of a remembered sign-in whose session the credential store cannot keep, as the
     // sign-in screen shows it, in English and in Arabic (the sign-in screen after a sign-out in
     // Arabic). The longest snack bar text of the sign-in.
-    for (const QString language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
         root.engine().switchLanguage(language);
         QCoreApplication::processEvents();
         root.snackBars()->showMessage(
