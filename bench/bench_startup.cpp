@@ -29,6 +29,16 @@ double median(std::vector<double> values) {
     return values.at(values.size() / 2);
 }
 
+// The quickest and the first and third quartiles: on a shared machine a busy moment only ever
+// adds time, and the spread says how busy the run was.
+QString spread(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double fraction) {
+        return values.at(std::size_t(fraction * double(values.size() - 1)));
+    };
+    return QString::asprintf("quickest %.1f, quartiles %.1f-%.1f ms", values.front(), at(0.25), at(0.75));
+}
+
 struct Launch {
     double firstFrame = -1; // milliseconds from the start to the "first frame" line
     double exit = -1;       // to the process's end
@@ -92,5 +102,8 @@ int main(int argc, char* argv[]) {
         "  halvern to the sign-in screen's first frame         %7.1f ms   %.2fx the floor (target <= 1.3x; "
         "to its exit %.1f ms)\n",
         halvern, halvern / floor, median(halvernExits));
+    std::printf("  spread: floor %s; halvern %s\n", qPrintable(spread(floors)), qPrintable(spread(halverns)));
+    std::printf("  quickest run of each: %.2fx\n", *std::min_element(halverns.begin(), halverns.end()) /
+                                                      *std::min_element(floors.begin(), floors.end()));
     return 0;
 }
