@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -150,6 +151,17 @@ QString progressRules() {
     return css;
 }
 
+// What a password field shows for each character: Qt's black circle (U+25CF) where the
+// theme's font has one (Segoe UI), else the bullet (U+2022), which Noto Sans has. Qt asks
+// whether the font has the circle through its fallback fonts, so on a font without it the
+// check loaded them while the sign-in screen was being made, and the circles were drawn in
+// another font than the rest of the field. QRawFont looks at the theme's font alone.
+QString passwordMaskRules() {
+    if (QRawFont::fromFont(AppTheme::defaultFont()).supportsCharacter(QChar(0x25CF)))
+        return {};
+    return QStringLiteral("QLineEdit { lineedit-password-character: 8226; }\n");
+}
+
 } // namespace
 
 QColor AppTheme::withOpacity(const QColor& color, double opacity) {
@@ -287,11 +299,7 @@ QString AppTheme::styleSheet() {
                " selection-background-color: %6; selection-color: %3; outline: none; }\n")
                .arg(fill, border, text, primary, hex(kMutedText), tint);
     css += comboPopupRules();
-    // A password shows bullets (U+2022), which the theme's fonts all have. Qt's own choice is
-    // the black circle (U+25CF) when the font has one; Noto Sans has none, so asking for it
-    // loaded fallback fonts while the sign-in screen was being made, and drew the circles
-    // from another font than the rest of the field.
-    css += QStringLiteral("QLineEdit { lineedit-password-character: 8226; }\n");
+    css += passwordMaskRules();
     css += QStringLiteral("QLabel[fieldLabel=\"true\"] { color: %1; font-size: 14px; }\n").arg(label);
 
     css += QStringLiteral("QLabel[textRole=\"title\"] { color: %1; font-size: 24px; font-weight: 700; }\n"

@@ -166,8 +166,9 @@ void TestTheme::textFieldLook() {
     QCOMPARE(field->palette().color(QPalette::Text).rgba(), AppTheme::kText);
 }
 
-// The mask character is one the field's own font has, so a password never needs a fallback
-// font (whose look differs, and whose loading slowed the first sign-in screen).
+// The mask character (the black circle, or the bullet where the font has no circle, as Noto
+// Sans has none) is one the field's own font has, so a password never needs a fallback font
+// (whose look differs, and whose loading slowed the first sign-in screen).
 void TestTheme::passwordIsMaskedWithTheFieldsOwnFont() {
     QLineEdit field;
     field.setEchoMode(QLineEdit::Password);
@@ -175,8 +176,10 @@ void TestTheme::passwordIsMaskedWithTheFieldsOwnFont() {
     field.ensurePolished();
     const QString shown = field.displayText();
     QCOMPARE(shown.size(), 9);
-    QCOMPARE(shown, QString(9, QChar(0x2022)));
-    QVERIFY(QRawFont::fromFont(field.font()).supportsCharacter(shown.at(0)));
+    const QChar mask = shown.at(0);
+    QVERIFY2(mask == QChar(0x25CF) || mask == QChar(0x2022), qPrintable(QString::number(mask.unicode(), 16)));
+    QCOMPARE(shown, QString(9, mask));
+    QVERIFY(QRawFont::fromFont(field.font()).supportsCharacter(mask));
 }
 
 void TestTheme::primaryButtonLook() {
