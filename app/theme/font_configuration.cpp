@@ -6,6 +6,7 @@
 #include <clocale>
 #include <future>
 #include <mutex>
+#include <system_error>
 #endif
 
 namespace qel {
@@ -45,7 +46,11 @@ void startReadingFontConfiguration() {
     // variable (DESKTOP_STARTUP_ID); glibc removes one by moving the later entries in place
     // and frees nothing, so a read at that instant is safe and can at worst miss the entry
     // being moved.
-    state.done = std::async(std::launch::async, [] { FcInit(); });
+    try {
+        state.done = std::async(std::launch::async, [] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Qt's first font look-up reads the configuration, as without this.
+    }
 }
 
 void finishReadingFontConfiguration() {

@@ -21,6 +21,8 @@ char16_t lowerAscii(char16_t c) {
 // this of six fields each, where Qt's case-insensitive search folds every character through
 // its Unicode tables.
 bool asciiContainsFolded(QStringView field, QStringView needle) {
+    if (needle.isEmpty())
+        return true;
     const qsizetype last = field.size() - needle.size();
     const char16_t* const text = field.utf16();
     const char16_t* const wanted = needle.utf16();
