@@ -10,10 +10,12 @@
 // costs. When everything may have changed, the whole list is compared with the rows, and only
 // the rows that differ are copied and announced.
 //
-// The model announces through Events, since beginInsertRows() and its kin are protected.
+// The model announces through RowEvents, since beginInsertRows() and its kin are protected; a
+// table model that derives from SyncedTableModel has them ready (rowEvents()).
 
 #include "services/change_journal.h"
 
+#include <QAbstractTableModel>
 #include <QList>
 
 #include <algorithm>
@@ -30,6 +32,31 @@ struct RowEvents {
     std::function<void(int row)> beginRemove;
     std::function<void()> endRemove;
     std::function<void(int first, int last)> changed; // rows first..last changed
+};
+
+// A table model whose rows a SyncedRows keeps: its announcements, as this model's own.
+class SyncedTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+protected:
+    RowEvents rowEvents() {
+        return RowEvents{
+            .beginReset = [this] { beginResetModel(); },
+            .endReset = [this] { endResetModel(); },
+            .beginInsert = [this](int row) { beginInsertRows({}, row, row); },
+            .endInsert = [this] { endInsertRows(); },
+            .beginRemove = [this](int row) { beginRemoveRows({}, row, row); },
+            .endRemove = [this] { endRemoveRows(); },
+            .changed =
+                [this](int first, int last) {
+                    if (columnCount() > 0)
+                        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+                },
+        };
+    }
 };
 
 template <typename T> class SyncedRows {

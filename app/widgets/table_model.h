@@ -113,7 +113,7 @@ template <typename T> struct ColumnSpec {
 };
 
 // The type-free part of the model: headings, roles and action dispatch.
-class TableModel : public QAbstractTableModel {
+class TableModel : public SyncedTableModel {
     Q_OBJECT
 
 public:
@@ -127,7 +127,7 @@ public:
         KeepWholeRole                // bool, header data: identifier or button column, never narrowed
     };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using SyncedTableModel::SyncedTableModel;
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -299,22 +299,6 @@ private:
         } else {
             _rows.assign(std::move(records));
         }
-    }
-
-    RowEvents rowEvents() {
-        return RowEvents{
-            .beginReset = [this] { beginResetModel(); },
-            .endReset = [this] { endResetModel(); },
-            .beginInsert = [this](int row) { beginInsertRows({}, row, row); },
-            .endInsert = [this] { endInsertRows(); },
-            .beginRemove = [this](int row) { beginRemoveRows({}, row, row); },
-            .endRemove = [this] { endRemoveRows(); },
-            .changed =
-                [this](int first, int last) {
-                    if (columnCount() > 0)
-                        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
-                },
-        };
     }
 
     QList<ColumnSpec<T>> _specs;

@@ -19,7 +19,7 @@ QString codeOrNone(const OptionalText& code) {
 } // namespace
 
 FidsBoardModel::FidsBoardModel(const fids::FidsBoardStyle& style, QObject* parent)
-    : QAbstractTableModel(parent), _style(style), _type(fids::kDeparture),
+    : SyncedTableModel(parent), _style(style), _type(fids::kDeparture),
       _language(fids::rotationLanguages().constFirst()) {}
 
 void FidsBoardModel::setBoard(const QList<FlightRecord>& flights, const ListChanges& changes,
@@ -44,19 +44,6 @@ void FidsBoardModel::setBoard(const QList<FlightRecord>& flights, const ListChan
         emit dataChanged(index(0, StatusColumn), index(rowCount() - 1, StatusColumn), {Qt::DisplayRole});
     if (languageChanged)
         emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-}
-
-RowEvents FidsBoardModel::rowEvents() {
-    return RowEvents{
-        .beginReset = [this] { beginResetModel(); },
-        .endReset = [this] { endResetModel(); },
-        .beginInsert = [this](int row) { beginInsertRows({}, row, row); },
-        .endInsert = [this] { endInsertRows(); },
-        .beginRemove = [this](int row) { beginRemoveRows({}, row, row); },
-        .endRemove = [this] { endRemoveRows(); },
-        .changed = [this](int first,
-                          int last) { emit dataChanged(index(first, 0), index(last, ColumnCount - 1)); },
-    };
 }
 
 QString FidsBoardModel::heading(int column) const {

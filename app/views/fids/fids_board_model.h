@@ -12,14 +12,13 @@
 #include "views/fids/fids_board_style.h"
 #include "widgets/synced_rows.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QString>
 
 namespace qel {
 
-class FidsBoardModel : public QAbstractTableModel {
+class FidsBoardModel : public SyncedTableModel {
     Q_OBJECT
 
 public:
@@ -65,7 +64,6 @@ public:
 
 private:
     QString cellText(const FlightRecord& flight, int column) const;
-    RowEvents rowEvents();
 
     const fids::FidsBoardStyle& _style;
     SyncedRows<FlightRecord> _rows; // the flights shown, copied from the engine's list
