@@ -676,7 +676,9 @@ public:
     }
 
     // Checks the value the walk stands at, as a value the reader does not use, and passes it.
-    bool validateValue(int depth) {
+    // `scalar`, when given, receives a scalar's text as written (left empty for an object or an
+    // array).
+    bool validateValue(int depth, std::string_view* scalar = nullptr) {
         const char first = peek();
         if (first == '{' || first == '[') {
             if (depth + 1 > kMaxDepth)
@@ -698,7 +700,11 @@ public:
             }
         }
         std::string_view text;
-        return passScalar(text);
+        if (!passScalar(text))
+            return false;
+        if (scalar)
+            *scalar = text;
+        return true;
     }
 
     // Checks that the walk stands at a scalar of the grammar (a string, a number, true, false or
@@ -1239,12 +1245,6 @@ struct Survey {
     std::vector<SurveyedList> lists;
 };
 
-// A scalar value the walk stands at, as written; empty for an object or an array.
-std::string_view scalarToken(const StructureWalk& walk) {
-    const char first = walk.peek();
-    return first == '{' || first == '[' || walk.atEnd() ? std::string_view() : trimmed(walk.token());
-}
-
 std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListRequest>& lists, ChunkWork& work) {
     // The index of the whole answer lives only as long as this pass.
     StructuralIndex index;
@@ -1264,10 +1264,11 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
         Key key;
         if (!walk.key(key, resolvedKeys))
             return std::nullopt;
-        const std::string_view token = scalarToken(walk);
+        // A scalar's text, for "success" and "data".
+        std::string_view token;
         // Qt keeps the last of repeated keys: every occurrence is read, the last one counts.
         if (keyIs(key, json::JsonKey("success"))) {
-            if (!walk.validateValue(1))
+            if (!walk.validateValue(1, &token))
                 return std::nullopt;
             found.success = token == "true";
         } else if (!keyIs(key, json::JsonKey("data"))) {
@@ -1279,7 +1280,7 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
             return std::nullopt;
         } else if (walk.peek() != '{') {
             dataSeen = true;
-            if (!walk.validateValue(1))
+            if (!walk.validateValue(1, &token))
                 return std::nullopt;
             found.dataPresent = token != "null";
         } else {
@@ -1311,8 +1312,8 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
                         if (!surveyArray(walk, wanted, work))
                             return std::nullopt;
                     } else {
-                        const std::string_view listToken = scalarToken(walk);
-                        if (!walk.validateValue(2))
+                        std::string_view listToken;
+                        if (!walk.validateValue(2, &listToken))
                             return std::nullopt;
                         list.present = listToken != "null";
                         if (list.present)
