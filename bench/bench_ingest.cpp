@@ -230,7 +230,7 @@ void summariseLoadFromReference() {
         QNetworkRequest request(QUrl(server.httpBaseUrl().toString() + QStringLiteral("/aodb/flights.php")));
         request.setRawHeader("X-Data-Id", engine.airport.dataId.toUtf8());
         request.setRawHeader("Authorization", "Bearer " + engine.token.toUtf8());
-        QNetworkReply* reply = engine.network().get(request);
+        QNetworkReply* reply = engine.network()->get(request);
         QCoro::waitFor(qCoro(reply).waitForFinished());
         bytes = reply->readAll().size();
         reply->deleteLater();

@@ -15,7 +15,7 @@
 #include "models/iso_date_time.h"
 #include "heartbeat.h"
 #include "root/corvane_qel_app.h"
-#include "services/tls_trust.h"
+#include "network/tls_trust.h"
 #include "support/backend_process.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
@@ -105,9 +105,9 @@ Run interactiveSignIn(const QString& baseUrl, const QString& password, Session* 
     Run run;
     if (!waitForHome(root, CorvaneQelApp::HomeKind::SignIn))
         return run;
-    QSignalSpy handshakes(&root.engine().network(), &QNetworkAccessManager::encrypted);
+    QSignalSpy handshakes(root.engine().network(), &QNetworkAccessManager::encrypted);
     int requests = 0;
-    QObject::connect(&root.engine().network(), &QNetworkAccessManager::finished, [&requests] { ++requests; });
+    QObject::connect(root.engine().network(), &QNetworkAccessManager::finished, [&requests] { ++requests; });
 
     Heartbeat heartbeat;
     heartbeat.start();
@@ -151,7 +151,7 @@ Run automaticSignIn(const QString& baseUrl, const Session& session) {
     QElapsedTimer clock;
     clock.start();
     CorvaneQelApp root(services(baseUrl, preferences, secrets));
-    QSignalSpy handshakes(&root.engine().network(), &QNetworkAccessManager::encrypted);
+    QSignalSpy handshakes(root.engine().network(), &QNetworkAccessManager::encrypted);
     root.resize(1280, 720);
     root.show();
     if (!waitForHome(root, CorvaneQelApp::HomeKind::Shell))

@@ -15,13 +15,12 @@
 #include <QString>
 
 #include "services/request_limits.h"
+#include "services/transport.h"
 
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <utility>
-
-class QNetworkAccessManager;
 
 namespace qel::backend {
 
@@ -29,9 +28,6 @@ class GatewayError : public std::runtime_error {
 public:
     explicit GatewayError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
-
-// Raw request headers, sent in this order.
-using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
 // The answer envelope. A key counts as missing when it is absent or null.
 struct Envelope {
@@ -70,27 +66,17 @@ QString messageText(const QJsonValue& value);
 std::optional<QString> optionalText(const QJsonObject& object, const char* key);
 std::optional<QJsonObject> optionalObject(const QJsonObject& object, const char* key);
 
-// An answer as received: its body (followed by at least kAnswerPadding spare bytes, so that it
-// can be parsed in place) and its Content-Type header.
-struct RawAnswer {
-    QByteArray body;
-    QByteArray contentType;
-};
-inline constexpr qsizetype kAnswerPadding = 64;
-
-// Sends one request (GET when `body` is empty and `method` is "GET", POST otherwise) and
-// returns the answer whatever its HTTP status. The body is read as it arrives, into one buffer
-// sized from Content-Length. A request that gets no HTTP answer, one that runs into a limit of
-// `limits` (silence, total time, answer size) and one whose manager is destroyed meanwhile are
-// GatewayErrors.
-QCoro::Task<RawAnswer> fetch(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
+// Sends one request through `transport` (see Transport::exchange) and returns the answer whatever
+// its HTTP status. A request that gets no HTTP answer, one that runs into a limit of `limits`
+// (silence, total time, answer size) and one whose transport ends it meanwhile are GatewayErrors.
+QCoro::Task<RawAnswer> fetch(Transport& transport, QByteArray method, QString url, Headers headers,
                              QByteArray body, RequestLimits limits = {});
 
 // GET `url` with `headers`; the answer's envelope whatever the HTTP status.
-QCoro::Task<Envelope> getJson(QNetworkAccessManager& network, QString url, Headers headers,
+QCoro::Task<Envelope> getJson(Transport& transport, QString url, Headers headers,
                               RequestLimits limits = {});
 // POST `body` to `url` as "application/json"; the answer's envelope whatever the HTTP status.
-QCoro::Task<Envelope> postJson(QNetworkAccessManager& network, QString url, QByteArray body,
+QCoro::Task<Envelope> postJson(Transport& transport, QString url, QByteArray body,
                                RequestLimits limits = {});
 
 } // namespace qel::backend

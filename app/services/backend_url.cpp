@@ -2,7 +2,6 @@
 
 #include "build_config.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 #include <algorithm>
@@ -10,10 +9,24 @@
 namespace qel {
 
 bool isLoopbackHost(const QString& host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == u"::1")
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    // QUrl gives an address in one form whatever way it was typed ("127.1", "0x7f.0.0.1",
+    // "[0:0:0:0:0:0:0:1]"): IPv4 as four decimal numbers, and an IPv4 address mapped into IPv6
+    // as "::ffff:" and those four numbers. Every IPv4 address 127.x.x.x is this computer.
+    QStringView address(host);
+    if (address.startsWith(u"::ffff:"))
+        address = address.sliced(7);
+    const QList<QStringView> numbers = address.split(u'.');
+    if (numbers.size() != 4)
+        return false;
+    for (const QStringView number : numbers) {
+        bool ok = false;
+        if (number.isEmpty() || number.size() > 3 || number.toUInt(&ok) > 255 || !ok ||
+            !std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return false;
+    }
+    return numbers.front() == u"127";
 }
 
 BackendUrlVerdict checkBackendUrl(const QString& text) {

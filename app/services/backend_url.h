@@ -21,7 +21,8 @@ enum class BackendUrlVerdict {
 // Empty is acceptable: it means that no backend is configured.
 BackendUrlVerdict checkBackendUrl(const QString& text);
 
-// Whether `host` (as QUrl gives it) names this computer: localhost or a loopback address.
+// Whether `host`, as QUrl gives it, names this computer: localhost or a loopback address
+// (127.x.x.x, ::1, ::ffff:127.x.x.x).
 bool isLoopbackHost(const QString& host);
 
 // The base URL of the backend host this program was built for, "https://<host>/backend/api";

@@ -1428,10 +1428,10 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
     return readDataAnswerWithQt(body, contentType, lists, now);
 }
 
-QCoro::Task<DataAnswer> getDataAnswer(QNetworkAccessManager& network, QString url, Headers headers,
+QCoro::Task<DataAnswer> getDataAnswer(Transport& transport, QString url, Headers headers,
                                       QList<ListRequest> lists, std::function<QDateTime()> now,
                                       RequestLimits limits) {
-    RawAnswer answer = co_await fetch(network, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
+    RawAnswer answer = co_await fetch(transport, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
                                       QByteArray(), limits);
     const QDateTime moment = now();
     // Built in a statement of its own: GCC 12 destroys temporaries of a co_await expression

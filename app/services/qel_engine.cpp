@@ -5,12 +5,9 @@
 #include "services/debug_log.h"
 #include "services/keychain_secret_store.h"
 #include "services/settings_preferences_store.h"
-#include "services/tls_trust.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
 
@@ -49,8 +46,10 @@ QelEngine::QelEngine(EngineServices services, QObject* parent)
     if (!_clock) {
         _clock = [] { return QDateTime::currentDateTime(); };
     }
-    _network = new QNetworkAccessManager(this);
-    backend::prepareBackendTls();
+    // With an extra CA file, the first request needs the platform's root certificates, which
+    // take a good part of a second to read: the transport starts reading them now.
+    if (!qEnvironmentVariableIsEmpty(backend::kExtraCaFileVariable))
+        transport();
 
     // Scalar fields first, then the default airport, then the lists (declared empty),
     // then the demonstration data and the idle simulation timer.
@@ -91,10 +90,14 @@ QelEngine::~QelEngine() {
     // nothing new). Left to the manager's destruction, the replies would go without finishing
     // and their coroutines would stay suspended for ever.
     _closing = true;
-    for (QNetworkReply* reply : _network->findChildren<QNetworkReply*>()) {
-        if (reply->isRunning())
-            reply->abort();
-    }
+    if (_transport)
+        _transport->abortAll();
+}
+
+backend::Transport& QelEngine::transport() {
+    if (!_transport)
+        _transport = backend::openTransport();
+    return *_transport;
 }
 
 QDateTime QelEngine::now() const {

@@ -21,6 +21,7 @@
 #include "services/preferences_store.h"
 #include "services/request_limits.h"
 #include "services/secret_store.h"
+#include "services/transport.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -198,7 +199,12 @@ public:
     QDateTime now() const;
     PreferencesStore& preferences() const { return *_preferences; }
     SecretStore& secrets() const { return *_secrets; }
-    QNetworkAccessManager& network() const { return *_network; }
+    // The transport of the requests, opened on first use (with the network library, in the
+    // application).
+    backend::Transport& transport();
+    // Its manager, for observers of the requests; null when the network library could not be
+    // opened. Opens the transport.
+    QNetworkAccessManager* network() { return transport().manager(); }
     const backend::RequestLimits& requestLimits() const { return _requestLimits; }
 
 signals:
@@ -233,7 +239,7 @@ private:
     std::shared_ptr<PreferencesStore> _preferences;
     std::shared_ptr<SecretStore> _secrets;
     std::function<QDateTime()> _clock;
-    QNetworkAccessManager* _network = nullptr;
+    std::unique_ptr<backend::Transport> _transport;
     backend::RequestLimits _requestLimits;
     QTimer* _simulationTimer = nullptr;
     bool _disposed = false;

@@ -57,7 +57,7 @@ QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString pas
     QByteArray body = backend::jsonObjectText({{"username", username}, {"password", password}});
     try {
         const backend::Envelope answer = co_await backend::postJson(
-            network(), backendUrl + QStringLiteral("/auth/login.php"), std::move(body), _requestLimits);
+            transport(), backendUrl + QStringLiteral("/auth/login.php"), std::move(body), _requestLimits);
         if (answer.success && answer.hasData()) {
             const QJsonObject data = answer.dataObject();
             token = backend::optionalText(data, "token").value_or(QString());
@@ -111,7 +111,7 @@ QCoro::Task<bool> QelEngine::registerAirportOnBackend(QString iataCode, QString 
     const QPointer<QelEngine> self(this);
     try {
         const backend::Envelope answer = co_await backend::postJson(
-            network(), backendUrl + QStringLiteral("/auth/register.php"), std::move(body), _requestLimits);
+            transport(), backendUrl + QStringLiteral("/auth/register.php"), std::move(body), _requestLimits);
         if (!answer.success) {
             co_return false;
         }
@@ -200,7 +200,7 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
     for (const DataRequest& request : requests) {
         try {
             backend::DataAnswer answer = co_await backend::getDataAnswer(
-                network(), base + QLatin1String(request.path), headers, request.lists,
+                transport(), base + QLatin1String(request.path), headers, request.lists,
                 [this] { return now(); }, _requestLimits);
             if (!self || _closing)
                 co_return;

@@ -4,7 +4,7 @@
 
 #include "build_config.h"
 #include "services/qel_engine.h"
-#include "services/tls_trust.h"
+#include "network/tls_trust.h"
 #include "support/backend_process.h"
 #include "support/log_capture.h"
 #include "support/memory_stores.h"
@@ -37,7 +37,7 @@ QJsonArray fetchArray(QelEngine& engine, const QString& endpoint, const char* ke
     QNetworkRequest request(QUrl(engine.backendUrl + endpoint));
     request.setRawHeader("X-Data-Id", engine.airport.dataId.toUtf8());
     request.setRawHeader("Authorization", "Bearer " + engine.token.toUtf8());
-    std::unique_ptr<QNetworkReply> reply(engine.network().get(request));
+    std::unique_ptr<QNetworkReply> reply(engine.network()->get(request));
     QCoro::waitFor(qCoro(reply.get()).waitForFinished());
     return QJsonDocument::fromJson(reply->readAll())
         .object()

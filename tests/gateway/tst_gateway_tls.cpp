@@ -2,7 +2,7 @@
 // for the test: trusted only through QEL_EXTRA_CA_FILE, and never without verification.
 
 #include "services/qel_engine.h"
-#include "services/tls_trust.h"
+#include "network/tls_trust.h"
 #include "support/gateway_fixture.h"
 #include "support/test_certificates.h"
 
@@ -100,7 +100,7 @@ void GatewayTlsTest::signInAndLoadShareOneConnection() {
     fixture.answerJson("/aodb/flights.php",
                        successEnvelope(R"({"flights":[{"id":9,"flight_number":"QX 9"}]})"));
     qputenv(backend::kExtraCaFileVariable, _server->caFile.toLocal8Bit());
-    QSignalSpy handshakes(&fixture.engine().network(), &QNetworkAccessManager::encrypted);
+    QSignalSpy handshakes(fixture.engine().network(), &QNetworkAccessManager::encrypted);
 
     const LoginResult result = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false));
     QVERIFY2(result.success, qPrintable(fixture.log.lines.join('\n')));

@@ -350,7 +350,7 @@ void TestAuthView::signInAgainstTheBackendShowsTheShell() {
     RootHarness h(_backendUrl);
     QVERIFY(h.signInShown());
     QSignalSpy shown(h.root.snackBars(), &SnackBarHost::messageShown);
-    QSignalSpy replies(&h.root.engine().network(), &QNetworkAccessManager::finished);
+    QSignalSpy replies(h.root.engine().network(), &QNetworkAccessManager::finished);
     auto* username = h.child<QLineEdit>("usernameField");
     username->setText(QStringLiteral("admin"));
     h.child<QLineEdit>("passwordField")->setText(kSeedPassword);
@@ -625,7 +625,7 @@ void TestAuthView::demoDuringASignInSilencesTheAnswer() {
     server.setResponse(kApiPath + "/auth/login.php", slow);
     RootHarness h(server.origin() + QString::fromLatin1(kApiPath));
     QVERIFY(h.signInShown());
-    QSignalSpy replies(&h.root.engine().network(), &QNetworkAccessManager::finished);
+    QSignalSpy replies(h.root.engine().network(), &QNetworkAccessManager::finished);
     QTest::mouseClick(h.child<QPushButton>("submitButton"), Qt::LeftButton);
     QTest::mouseClick(h.child<QPushButton>("demoButton"), Qt::LeftButton);
     QSignalSpy shown(h.root.snackBars(), &SnackBarHost::messageShown);

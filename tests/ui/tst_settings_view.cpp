@@ -570,9 +570,23 @@ void TestSettingsView::backendUrl_data() {
     QTest::newRow("http to ::1") << "http://[::1]:8080/backend/api" << ok << "http://[::1]:8080/backend/api";
     QTest::newRow("HTTP to LOCALHOST")
         << "HTTP://LOCALHOST/backend/api" << ok << "HTTP://LOCALHOST/backend/api";
+    // Loopback addresses in the other ways they can be typed, and addresses next to them.
+    QTest::newRow("http to 127.1") << "http://127.1/backend/api" << ok << "http://127.1/backend/api";
+    QTest::newRow("http to 127.255.255.254")
+        << "http://127.255.255.254/api" << ok << "http://127.255.255.254/api";
+    QTest::newRow("http to 0x7f.0.0.1") << "http://0x7f.0.0.1/api" << ok << "http://0x7f.0.0.1/api";
+    QTest::newRow("http to ::1 written out")
+        << "http://[0:0:0:0:0:0:0:1]/api" << ok << "http://[0:0:0:0:0:0:0:1]/api";
+    QTest::newRow("http to 127.0.0.1 mapped into IPv6")
+        << "http://[::FFFF:7f00:1]/api" << ok << "http://[::FFFF:7f00:1]/api";
+    QTest::newRow("http to 10.0.0.1 mapped into IPv6") << "http://[::ffff:10.0.0.1]/api" << clear << "";
+    QTest::newRow("http to ::2") << "http://[::2]/api" << clear << "";
+    QTest::newRow("http to 128.0.0.1") << "http://128.0.0.1/api" << clear << "";
+    QTest::newRow("http to the unspecified address") << "http://0.0.0.0/api" << clear << "";
     QTest::newRow("http to another computer") << "http://ops.example/backend/api" << clear << "";
     QTest::newRow("http to a name starting like loopback")
         << "http://127.0.0.1.ops.example/api" << clear << "";
+    QTest::newRow("http to a name of four numbers and a dot") << "http://127.0.0.1./api" << clear << "";
     QTest::newRow("http to a LAN address") << "http://192.168.1.20/backend/api" << clear << "";
     QTest::newRow("no scheme") << "ops.example/backend/api" << notAUrl << "";
     QTest::newRow("another scheme") << "ftp://ops.example/backend/api" << notAUrl << "";

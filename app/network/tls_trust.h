@@ -5,12 +5,12 @@
 // company CA or the CA of a test server) by naming a PEM file in the environment variable
 // QEL_EXTRA_CA_FILE. Nothing here can switch verification off.
 
+#include "services/transport.h" // kExtraCaFileVariable
+
 #include <QCoroTask>
 #include <QSslConfiguration>
 
 namespace qel::backend {
-
-inline constexpr char kExtraCaFileVariable[] = "QEL_EXTRA_CA_FILE";
 
 // The configuration for a request. Throws GatewayError when QEL_EXTRA_CA_FILE names a file that
 // cannot be read or holds no PEM certificate: a deployment that asked for an extra trust anchor

@@ -1,4 +1,4 @@
-#include "services/tls_trust.h"
+#include "network/tls_trust.h"
 
 #include "services/backend_client.h"
 
