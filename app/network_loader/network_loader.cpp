@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <iterator>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
