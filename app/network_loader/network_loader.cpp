@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-#include <iterator>
+#include <string>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -75,12 +75,12 @@ std::unique_ptr<Transport> transportOf(const Opened& opened, const QString& fold
 QString folderOfThisCode() {
 #if defined(_WIN32)
     HMODULE module = nullptr;
-    wchar_t path[32768];
     if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            reinterpret_cast<LPCWSTR>(&folderOfThisCode), &module)) {
-        const DWORD length = GetModuleFileNameW(module, path, DWORD(std::size(path)));
-        if (length > 0 && length < std::size(path))
-            return QFileInfo(QString::fromWCharArray(path, int(length))).absolutePath();
+        std::wstring path(32768, L'\0'); // the longest path Windows knows
+        const DWORD length = GetModuleFileNameW(module, path.data(), DWORD(path.size()));
+        if (length > 0 && length < path.size())
+            return QFileInfo(QString::fromWCharArray(path.data(), int(length))).absolutePath();
     }
 #else
     Dl_info info{};
