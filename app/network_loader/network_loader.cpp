@@ -37,8 +37,9 @@ private:
     QString _why;
 };
 
-// What opening the library in a folder gave: its entry function, or why there is none.
+// What opening the library gave: its path, and its entry function or why there is none.
 struct Opened {
+    QString path;
     OpenFunction open = nullptr;
     QString failure;
 };
@@ -54,20 +55,19 @@ Opened openLibrary(const QString& folder) {
         const QString failure =
             QStringLiteral("the network library %1 cannot be used: %2").arg(path, library.errorString());
         debugLog(QStringLiteral("Network library: ") + failure);
-        return {nullptr, failure};
+        return {path, nullptr, failure};
     }
     debugLog(QStringLiteral("Network library: ") + path);
-    return {open, QString()};
+    return {path, open, QString()};
 }
 
-std::unique_ptr<Transport> transportOf(const Opened& opened, const QString& folder) {
+std::unique_ptr<Transport> transportOf(const Opened& opened) {
     if (!opened.open)
         return std::make_unique<UnavailableTransport>(opened.failure);
     if (Transport* transport = opened.open(kTransportInterfaceVersion))
         return std::unique_ptr<Transport>(transport);
     return std::make_unique<UnavailableTransport>(
-        QStringLiteral("the network library %1 is of another build of the program")
-            .arg(QDir::toNativeSeparators(QDir(folder).filePath(networkLibraryFileName()))));
+        QStringLiteral("the network library %1 is of another build of the program").arg(opened.path));
 }
 
 // The folder of the binary this code is part of: the application's library, or the executable
@@ -101,14 +101,13 @@ QString networkLibraryFileName() {
 }
 
 std::unique_ptr<Transport> openTransportIn(const QString& folder) {
-    return transportOf(openLibrary(folder), folder);
+    return transportOf(openLibrary(folder));
 }
 
 std::unique_ptr<Transport> openTransport() {
     // Opened on the first request, once; every engine's transport comes from the same library.
-    static const QString folder = folderOfThisCode();
-    static const Opened opened = openLibrary(folder);
-    return transportOf(opened, folder);
+    static const Opened opened = openLibrary(folderOfThisCode());
+    return transportOf(opened);
 }
 
 } // namespace qel::backend
