@@ -5,10 +5,10 @@
 #include "network_loader/network_loader.h"
 #include "services/backend_client.h"
 #include "support/log_capture.h"
+#include "support/memory_stores.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,14 +32,6 @@ QString failureOfGet(Transport& transport, const QString& url) {
     return QCoro::waitFor(getFailure(transport, url));
 }
 
-// A URL on 127.0.0.1 where nothing listens.
-QString closedPortUrl() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return {};
-    return QStringLiteral("http://127.0.0.1:%1/backend/api").arg(probe.serverPort());
-}
-
 } // namespace
 
 class TestNetworkLoader : public QObject {
@@ -55,9 +47,7 @@ private slots:
         QCOMPARE(log.linesStartingWith(QStringLiteral("Network library:")),
                  QStringList{QStringLiteral("Network library: ") + path});
         // A failure inside the library comes back as its text.
-        const QString url = closedPortUrl();
-        QVERIFY(!url.isEmpty());
-        QCOMPARE(failureOfGet(*transport, url), QStringLiteral("Connection refused"));
+        QCOMPARE(failureOfGet(*transport, qel::test::kUnreachableBackend), QStringLiteral("Connection refused"));
     }
 
     void aFolderWithoutTheLibraryFailsEveryRequest_data() {
@@ -88,9 +78,8 @@ private slots:
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged.first().startsWith(QStringLiteral("Network library: ") + prefix), qPrintable(logged.first()));
         // Every request, not only the first, fails with the same text.
-        const QString url = closedPortUrl();
         for (int request = 0; request < 2; ++request) {
-            const QString failure = failureOfGet(*transport, url);
+            const QString failure = failureOfGet(*transport, qel::test::kUnreachableBackend);
             QVERIFY2(failure.startsWith(prefix) && failure.size() > prefix.size(), qPrintable(failure));
         }
     }

@@ -4,6 +4,7 @@
 
 #include "main.h"
 #include "support/backend_process.h"
+#include "support/memory_stores.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -121,12 +121,7 @@ private slots:
 
     // A request that gets no answer fails in the network library; the sign-in hears why.
     void aFailureArrivesAsItsText() {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close(); // nothing listens there now
-
-        Window w(QStringLiteral("http://127.0.0.1:%1/backend/api").arg(port));
+        Window w(qel::test::kUnreachableBackend);
         QVERIFY(w.exposed);
         appLog.clear();
         w.signIn(QStringLiteral("admin"), QStringLiteral("whatever-9"));
