@@ -38,4 +38,15 @@ QEL_APP_EXPORT void prepareApplication();
 // the application does not use them.
 QEL_APP_EXPORT QWidget* createApplicationRoot(const QStringList& arguments, QWidget* parent);
 
+// The three functions above, for a host that loads the library at run time and looks them up
+// by one unmangled name (halvern on Windows loads data\app.dll so).
+struct ApplicationEntry {
+    void (*prepareProcess)();
+    void (*prepareApplication)();
+    QWidget* (*createApplicationRoot)(const QStringList& arguments, QWidget* parent);
+};
+
 } // namespace qel
+
+// The name a host looks up: "qelApplicationEntry".
+extern "C" QEL_APP_EXPORT const qel::ApplicationEntry* qelApplicationEntry();

@@ -1,8 +1,8 @@
 // halvern: the executable the user starts. It creates the window and hands it the
 // application library's root view; all application logic lives in the library.
 
-#include "main.h"
 #include "app_icon.h"
+#include "application_library.h"
 #include "first_frame.h"
 #include "main_window.h"
 #include "platform.h"
@@ -31,18 +31,21 @@ void settle(QWidget& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    qel::prepareProcess();
     halvern::attachConsole();
+    const qel::ApplicationEntry* app = halvern::loadApplication();
+    if (!app)
+        return 1;
+    app->prepareProcess();
     QApplication application(argc, argv);
     // The installed desktop entry (com.corvane.qel.desktop): Wayland compositors take the
     // window's icon and name from it.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.qel"));
     // Before the first widget, so that the window and everything in it take the application's
     // font and style.
-    qel::prepareApplication();
+    app->prepareApplication();
 
     halvern::MainWindow window;
-    window.setContent(qel::createApplicationRoot(application.arguments().mid(1), &window));
+    window.setContent(app->createApplicationRoot(application.arguments().mid(1), &window));
     // The first frame shown is the final one, and the only one painted: the content is laid
     // out at the window's size, then what the application queued while starting is delivered
     // (a start-up that finished at once has queued the switch from its loading screen to the

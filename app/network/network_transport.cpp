@@ -156,7 +156,7 @@ private:
     std::optional<QString> _ended;
 };
 
-// One request over `network`; every way it can fail is a GatewayError (see Transport::exchange).
+// One request over `network`; every way it can fail is a GatewayError (see NetworkTransport::exchange).
 QCoro::Task<RawAnswer> fetchOver(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
                                  QByteArray body, RequestLimits limits) {
     const QUrl target(url);

@@ -5,21 +5,32 @@
 
 #include "services/transport.h"
 
+#include <QCoroTask>
+
 #include <memory>
+
+class QNetworkAccessManager;
 
 namespace qel::backend {
 
-class NetworkTransport final : public Transport {
+class NetworkTransport {
 public:
     NetworkTransport();
     // Ends the requests still in flight first (abortAll), so that no coroutine is left waiting
     // on a reply that its manager would delete without finishing.
-    ~NetworkTransport() override;
+    ~NetworkTransport();
+    NetworkTransport(const NetworkTransport&) = delete;
+    NetworkTransport& operator=(const NetworkTransport&) = delete;
 
+    // Sends one request (GET when `method` is "GET", POST otherwise). The body of the answer is
+    // read as it arrives, into one buffer sized from its Content-Length, within `limits`.
     QCoro::Task<Exchange> exchange(QByteArray method, QString url, Headers headers, QByteArray body,
-                                   RequestLimits limits) override;
-    void abortAll() override;
-    QNetworkAccessManager* manager() override { return _manager.get(); }
+                                   RequestLimits limits);
+    // Ends every request in flight: each one's coroutine resumes with a failure and finishes.
+    void abortAll();
+    // The manager the requests go through: its signals tell of each request's end and of each
+    // TLS handshake.
+    QNetworkAccessManager* manager() { return _manager.get(); }
 
 private:
     std::unique_ptr<QNetworkAccessManager> _manager;

@@ -1,5 +1,7 @@
 #include "services/backend_client.h"
 
+#include "network/network_transport.h"
+
 #include <QJsonArray>
 #include <QJsonParseError>
 #include <QStringDecoder>
@@ -128,7 +130,7 @@ void requireValidUtf8(QStringDecoder& decoder, const QByteArray& body) {
 
 } // namespace
 
-QCoro::Task<RawAnswer> fetch(Transport& transport, QByteArray method, QString url, Headers headers,
+QCoro::Task<RawAnswer> fetch(NetworkTransport& transport, QByteArray method, QString url, Headers headers,
                              QByteArray body, RequestLimits limits) {
     Exchange exchange = co_await transport.exchange(std::move(method), std::move(url), std::move(headers),
                                                     std::move(body), limits);
@@ -139,7 +141,7 @@ QCoro::Task<RawAnswer> fetch(Transport& transport, QByteArray method, QString ur
 
 namespace {
 
-QCoro::Task<Envelope> send(Transport& transport, QByteArray method, QString url, Headers headers,
+QCoro::Task<Envelope> send(NetworkTransport& transport, QByteArray method, QString url, Headers headers,
                            QByteArray body, RequestLimits limits) {
     const RawAnswer answer = co_await fetch(transport, std::move(method), std::move(url), std::move(headers),
                                             std::move(body), limits);
@@ -252,13 +254,13 @@ std::optional<QJsonObject> optionalObject(const QJsonObject& object, const char*
     return value.toObject();
 }
 
-QCoro::Task<Envelope> getJson(Transport& transport, QString url, Headers headers,
+QCoro::Task<Envelope> getJson(NetworkTransport& transport, QString url, Headers headers,
                               RequestLimits limits) {
     co_return co_await send(transport, QByteArrayLiteral("GET"), std::move(url), std::move(headers),
                             QByteArray(), limits);
 }
 
-QCoro::Task<Envelope> postJson(Transport& transport, QString url, QByteArray body,
+QCoro::Task<Envelope> postJson(NetworkTransport& transport, QString url, QByteArray body,
                                RequestLimits limits) {
     Headers headers{{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     co_return co_await send(transport, QByteArrayLiteral("POST"), std::move(url), std::move(headers),

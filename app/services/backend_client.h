@@ -66,17 +66,17 @@ QString messageText(const QJsonValue& value);
 std::optional<QString> optionalText(const QJsonObject& object, const char* key);
 std::optional<QJsonObject> optionalObject(const QJsonObject& object, const char* key);
 
-// Sends one request through `transport` (see Transport::exchange) and returns the answer whatever
+// Sends one request through `transport` (see NetworkTransport::exchange) and returns the answer whatever
 // its HTTP status. A request that gets no HTTP answer, one that runs into a limit of `limits`
 // (silence, total time, answer size) and one whose transport ends it meanwhile are GatewayErrors.
-QCoro::Task<RawAnswer> fetch(Transport& transport, QByteArray method, QString url, Headers headers,
+QCoro::Task<RawAnswer> fetch(NetworkTransport& transport, QByteArray method, QString url, Headers headers,
                              QByteArray body, RequestLimits limits = {});
 
 // GET `url` with `headers`; the answer's envelope whatever the HTTP status.
-QCoro::Task<Envelope> getJson(Transport& transport, QString url, Headers headers,
+QCoro::Task<Envelope> getJson(NetworkTransport& transport, QString url, Headers headers,
                               RequestLimits limits = {});
 // POST `body` to `url` as "application/json"; the answer's envelope whatever the HTTP status.
-QCoro::Task<Envelope> postJson(Transport& transport, QString url, QByteArray body,
+QCoro::Task<Envelope> postJson(NetworkTransport& transport, QString url, QByteArray body,
                                RequestLimits limits = {});
 
 } // namespace qel::backend

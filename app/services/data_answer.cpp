@@ -1428,7 +1428,7 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
     return readDataAnswerWithQt(body, contentType, lists, now);
 }
 
-QCoro::Task<DataAnswer> getDataAnswer(Transport& transport, QString url, Headers headers,
+QCoro::Task<DataAnswer> getDataAnswer(NetworkTransport& transport, QString url, Headers headers,
                                       QList<ListRequest> lists, std::function<QDateTime()> now,
                                       RequestLimits limits) {
     RawAnswer answer = co_await fetch(transport, QByteArrayLiteral("GET"), std::move(url), std::move(headers),

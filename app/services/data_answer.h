@@ -70,7 +70,7 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
 // GETs a data answer and reads it with readDataAnswer on a worker thread, so that a list of
 // any length never holds up the user interface. `now` is asked on the calling thread once the
 // answer is in. A request that got no HTTP answer is a GatewayError.
-QCoro::Task<DataAnswer> getDataAnswer(Transport& transport, QString url, Headers headers,
+QCoro::Task<DataAnswer> getDataAnswer(NetworkTransport& transport, QString url, Headers headers,
                                       QList<ListRequest> lists, std::function<QDateTime()> now,
                                       RequestLimits limits = {});
 

@@ -1,6 +1,7 @@
 #include "services/qel_engine.h"
 
 #include "build_config.h"
+#include "network/network_transport.h"
 #include "services/backend_url.h"
 #include "services/debug_log.h"
 #include "services/keychain_secret_store.h"
@@ -94,10 +95,14 @@ QelEngine::~QelEngine() {
         _transport->abortAll();
 }
 
-backend::Transport& QelEngine::transport() {
+backend::NetworkTransport& QelEngine::transport() {
     if (!_transport)
-        _transport = backend::openTransport();
+        _transport = std::make_unique<backend::NetworkTransport>();
     return *_transport;
+}
+
+QNetworkAccessManager* QelEngine::network() {
+    return transport().manager();
 }
 
 QDateTime QelEngine::now() const {

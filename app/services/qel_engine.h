@@ -199,12 +199,10 @@ public:
     QDateTime now() const;
     PreferencesStore& preferences() const { return *_preferences; }
     SecretStore& secrets() const { return *_secrets; }
-    // The transport of the requests, opened on first use (with the network library, in the
-    // application).
-    backend::Transport& transport();
-    // Its manager, for observers of the requests; null when the network library could not be
-    // opened. Opens the transport.
-    QNetworkAccessManager* network() { return transport().manager(); }
+    // The transport of the requests, made on first use.
+    backend::NetworkTransport& transport();
+    // Its manager, for observers of the requests. Makes the transport.
+    QNetworkAccessManager* network();
     const backend::RequestLimits& requestLimits() const { return _requestLimits; }
 
 signals:
@@ -239,7 +237,7 @@ private:
     std::shared_ptr<PreferencesStore> _preferences;
     std::shared_ptr<SecretStore> _secrets;
     std::function<QDateTime()> _clock;
-    std::unique_ptr<backend::Transport> _transport;
+    std::unique_ptr<backend::NetworkTransport> _transport;
     backend::RequestLimits _requestLimits;
     QTimer* _simulationTimer = nullptr;
     bool _disposed = false;

@@ -293,7 +293,7 @@ QString AppTheme::styleSheet() {
                " { color: %5; }\n"
                "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
                " width: 24px; border: none; }\n"
-               "QComboBox::down-arrow { image: url(:/qel/icons/arrow_drop_down.svg); width: 20px; height: "
+               "QComboBox::down-arrow { image: url(:/qel/icons/arrow_drop_down); width: 20px; height: "
                "20px; }\n"
                "QComboBox QAbstractItemView { background: #ffffff; border: 1px solid %2; padding: 4px;"
                " selection-background-color: %6; selection-color: %3; outline: none; }\n")

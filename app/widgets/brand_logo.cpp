@@ -3,11 +3,21 @@
 #include "theme/app_theme.h"
 
 #include <QPainter>
+
+#if QEL_HAVE_SVG
+#include "widgets/brand_logo_painting.h"
+
 #include <QSvgRenderer>
+#else
+#include <QHash>
+#include <QImage>
+#endif
 
 namespace qel {
 
 namespace {
+
+#if QEL_HAVE_SVG
 
 QSvgRenderer& logoRenderer() {
     static QSvgRenderer* renderer = [] {
@@ -16,6 +26,24 @@ QSvgRenderer& logoRenderer() {
     }();
     return *renderer;
 }
+
+#else
+
+// Without Qt SVG the logo comes as two large pictures rendered from the SVG at build time, one
+// for each reading direction; each size drawn is scaled down from them once, averaging.
+const QImage& logoPicture(bool rightToLeft, int pixels) {
+    static QHash<int, QImage> scaled;
+    const int key = pixels * 2 + (rightToLeft ? 1 : 0);
+    auto found = scaled.constFind(key);
+    if (found != scaled.constEnd())
+        return *found;
+    initResources();
+    const QImage source(rightToLeft ? QStringLiteral(":/qel/brand/logo-rtl.png")
+                                    : QStringLiteral(":/qel/brand/logo-ltr.png"));
+    return *scaled.insert(key, source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+#endif
 
 } // namespace
 
@@ -26,22 +54,15 @@ BrandLogo::BrandLogo(int side, QWidget* parent) : QWidget(parent) {
 void BrandLogo::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QSvgRenderer& logo = logoRenderer();
-    const QRectF box = QRectF(rect());
-    if (layoutDirection() == Qt::LeftToRight) {
-        logo.render(&painter, box);
-        return;
-    }
-    // Right to left the gradient runs from the top right corner; the aircraft keeps
-    // taking off to the right, as the icon font draws it.
-    painter.save();
-    painter.translate(box.width(), 0);
-    painter.scale(-1, 1);
-    logo.render(&painter, QStringLiteral("tile"), box);
-    painter.restore();
-    const qreal scale = box.width() / logo.viewBoxF().width();
-    const QRectF glyph = logo.boundsOnElement(QStringLiteral("glyph"));
-    logo.render(&painter, QStringLiteral("glyph"), QRectF(glyph.topLeft() * scale, glyph.size() * scale));
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+#if QEL_HAVE_SVG
+    paintBrandLogo(logoRenderer(), painter, QRectF(rect()), rightToLeft);
+#else
+    const qreal ratio = devicePixelRatioF();
+    QImage picture = logoPicture(rightToLeft, qRound(width() * ratio));
+    picture.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(0, 0), picture);
+#endif
 }
 
 } // namespace qel

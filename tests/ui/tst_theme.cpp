@@ -209,7 +209,8 @@ void TestTheme::primaryButtonLook() {
 }
 
 void TestTheme::comboBoxShowsArrow() {
-    QVERIFY(QFile::exists(QStringLiteral(":/qel/icons/arrow_drop_down.svg")));
+    // Read by its content: an SVG, or a picture where the build has no Qt SVG.
+    QVERIFY(!QImage(QStringLiteral(":/qel/icons/arrow_drop_down")).isNull());
     QWidget page;
     auto* layout = new QVBoxLayout(&page);
     auto* combo = new QComboBox(&page);

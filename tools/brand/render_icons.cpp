@@ -1,12 +1,14 @@
 // qel_brand_render: renders the logo's vector source into the raster icons the build needs.
 //
-//   qel_brand_render SOURCE.svg [--png SIZE OUTPUT.png]... [--ico SIZE,SIZE,... OUTPUT.ico]...
+//   qel_brand_render SOURCE.svg [--png SIZE OUTPUT.png]... [--png-rtl SIZE OUTPUT.png]...
+//                    [--ico SIZE,SIZE,... OUTPUT.ico]...
 //
 // Every image is the whole SVG rendered anti-aliased into a transparent square of SIZE
-// pixels. Used at build time for the Windows icon resource and the window icon; a package
+// pixels; --png-rtl draws it as the in-app logo stands right to left (brand_logo_painting.h). Used at build time for the Windows icon resource and the window icon; a package
 // build uses it for its hicolor icons, so every icon comes from the one source.
 
 #include "ico_file.h"
+#include "brand_logo_painting.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,13 +35,13 @@ std::optional<int> parseSize(const QString& text) {
     return size;
 }
 
-QImage render(QSvgRenderer& renderer, int size) {
+QImage render(QSvgRenderer& renderer, int size, bool rightToLeft = false) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    qel::paintBrandLogo(renderer, painter, QRectF(0, 0, size, size), rightToLeft);
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
 }
@@ -69,7 +71,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments = application.arguments().mid(1);
     if (arguments.isEmpty()) {
         fail(QStringLiteral("usage: qel_brand_render SOURCE.svg [--png SIZE OUTPUT.png]... "
-                            "[--ico SIZE,SIZE,... OUTPUT.ico]..."));
+                            "[--png-rtl SIZE OUTPUT.png]... [--ico SIZE,SIZE,... OUTPUT.ico]..."));
         return 2;
     }
     const QString source = arguments.takeFirst();
@@ -81,7 +83,8 @@ int main(int argc, char* argv[]) {
 
     while (!arguments.isEmpty()) {
         const QString option = arguments.takeFirst();
-        if (arguments.size() < 2 || (option != QLatin1String("--png") && option != QLatin1String("--ico"))) {
+        const bool png = option == QLatin1String("--png") || option == QLatin1String("--png-rtl");
+        if (arguments.size() < 2 || (!png && option != QLatin1String("--ico"))) {
             fail(QStringLiteral("unexpected argument %1").arg(option));
             return 2;
         }
@@ -94,11 +97,11 @@ int main(int argc, char* argv[]) {
                 fail(QStringLiteral("not a size: %1").arg(text));
                 return 2;
             }
-            images.append(render(renderer, *size));
+            images.append(render(renderer, *size, option == QLatin1String("--png-rtl")));
         }
-        if (option == QLatin1String("--png")) {
+        if (png) {
             if (images.size() != 1) {
-                fail(QStringLiteral("--png takes one size"));
+                fail(QStringLiteral("%1 takes one size").arg(option));
                 return 2;
             }
             if (!writePng(output, images.first())) {
