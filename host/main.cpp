@@ -7,8 +7,12 @@
 #include "main_window.h"
 #include "platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPixmap>
 
 #include <cstdio>
 
@@ -16,8 +20,34 @@ namespace {
 
 // Set to anything: leave once the first frame is on screen, after printing "FIRST FRAME".
 // It checks that an installation starts, with everything it loads, without anyone watching
-// (and bench/bench_startup times the start with it).
+// (and bench/bench_startup times the start with it). With it, two more checks of what the first
+// frame shows, for comparing one installation with another (scripts/test-windows):
 constexpr char kExitAfterFirstFrameVariable[] = "QEL_EXIT_AFTER_FIRST_FRAME";
+// a file to save the window's picture in, as the application drew it;
+constexpr char kFirstFrameScreenshotVariable[] = "QEL_FIRST_FRAME_SCREENSHOT";
+// set to anything: print the texts the window shows, one a line, in the order of the widget tree.
+constexpr char kFirstFrameTextsVariable[] = "QEL_FIRST_FRAME_TEXTS";
+
+// What a user reads in the window: the texts of its visible labels, buttons and fields.
+void printVisibleTexts(const QWidget& window) {
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            text = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            text = button->text();
+        else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+            if (field->echoMode() != QLineEdit::Normal)
+                continue; // a password is never printed
+            text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        }
+        text = text.simplified();
+        if (!text.isEmpty())
+            std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+    }
+}
 
 // Polishes the tree and delivers its pending layout work, without painting anything.
 void settle(QWidget& window) {
@@ -56,8 +86,13 @@ int main(int argc, char* argv[]) {
     settle(window);
     halvern::setApplicationIconAfterFirstFrame(window);
     if (qEnvironmentVariableIsSet(kExitAfterFirstFrameVariable)) {
-        halvern::onFirstFrame(window, [] {
+        halvern::onFirstFrame(window, [&window] {
             std::fputs("FIRST FRAME\n", stdout);
+            const QString screenshot = qEnvironmentVariable(kFirstFrameScreenshotVariable);
+            if (!screenshot.isEmpty() && !window.grab().save(screenshot))
+                std::fprintf(stderr, "halvern: cannot write %s\n", qPrintable(screenshot));
+            if (qEnvironmentVariableIsSet(kFirstFrameTextsVariable))
+                printVisibleTexts(window);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
