@@ -8,8 +8,6 @@
 #include "theme/font_configuration.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFontDatabase>
 #include <QLocale>
 
 namespace qel {
@@ -32,17 +30,6 @@ EngineServices installedServices() {
     return services;
 }
 
-// An installation may bring fonts of its own, in data/fonts beside the executable: the Windows
-// package brings the Noto fonts of the Latin and Arabic texts, which a Windows machine may lack.
-// They join the font database before the theme picks its fonts.
-void addInstalledFonts() {
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/data/fonts"));
-    for (const QString& name : folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
-        if (QFontDatabase::addApplicationFont(folder.filePath(name)) < 0)
-            qCWarning(lcQel).noquote() << "Cannot read the font" << folder.filePath(name);
-    }
-}
-
 } // namespace
 
 void prepareProcess() {
@@ -63,7 +50,6 @@ void prepareApplication() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The theme's first step loads the icon font, the process's first font look-up.
     finishReadingFontConfiguration();
-    addInstalledFonts();
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         AppTheme::install(*application);
     }

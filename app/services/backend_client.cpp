@@ -1,6 +1,7 @@
 #include "services/backend_client.h"
 
 #include "network/network_transport.h"
+#include "services/platform_charsets.h"
 
 #include <QJsonArray>
 #include <QJsonParseError>
@@ -78,24 +79,24 @@ MediaType parseContentType(const QByteArray& header) {
     return media;
 }
 
-// The decoder for the charset of a Content-Type header value.
-QStringDecoder decoderFor(const QByteArray& contentType) {
+// The charset of a Content-Type header value.
+QByteArray charsetOf(const QByteArray& contentType) {
     const MediaType media = parseContentType(contentType);
-    QByteArray encoding;
-    if (media.charset) {
-        encoding = *media.charset;
-    } else if (media.type == "application/json") {
-        encoding = "UTF-8";
-    } else {
-        encoding = "ISO-8859-1";
-    }
+    if (media.charset)
+        return *media.charset;
+    return media.type == "application/json" ? QByteArray("UTF-8") : QByteArray("ISO-8859-1");
+}
+
+[[noreturn]] void throwUnsupported(const QByteArray& charset) {
+    throw GatewayError(QStringLiteral("the answer's charset is not supported: ") +
+                       QString::fromLatin1(charset.left(64)));
+}
+
+// The decoder for the charset of a Content-Type header value; not valid where Qt cannot decode
+// the charset by itself (platform_charsets.h).
+QStringDecoder decoderFor(const QByteArray& charset) {
     // Stateless: an incomplete sequence at the end of the body counts as malformed too.
-    QStringDecoder decoder(encoding.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) {
-        throw GatewayError(QStringLiteral("the answer's charset is not supported: ") +
-                           QString::fromLatin1(encoding.left(64)));
-    }
-    return decoder;
+    return QStringDecoder(charset.constData(), QStringConverter::Flag::Stateless);
 }
 
 bool isUtf8(const QStringDecoder& decoder) {
@@ -176,16 +177,25 @@ QByteArray jsonObjectText(std::initializer_list<std::pair<const char*, QString>>
 
 bool declaresUtf8(const QByteArray& contentType) {
     try {
-        return isUtf8(decoderFor(contentType));
+        const QStringDecoder decoder = decoderFor(charsetOf(contentType));
+        return decoder.isValid() && isUtf8(decoder);
     } catch (const GatewayError&) {
         return false;
     }
 }
 
 QJsonDocument parseBody(const QByteArray& body, const QByteArray& contentType) {
-    QStringDecoder decoder = decoderFor(contentType);
+    const QByteArray charset = charsetOf(contentType);
+    QStringDecoder decoder = decoderFor(charset);
     QByteArray utf8;
-    if (isUtf8(decoder)) {
+    if (!decoder.isValid()) {
+        if (!platformDecodes(charset))
+            throwUnsupported(charset);
+        const std::optional<QString> text = platformDecode(charset, body);
+        if (!text)
+            throw GatewayError(QStringLiteral("the answer is not valid %1 text").arg(QString::fromLatin1(charset)));
+        utf8 = text->toUtf8();
+    } else if (isUtf8(decoder)) {
         // Parsed as received once known to be well-formed.
         requireValidUtf8(decoder, body);
         utf8 = body;

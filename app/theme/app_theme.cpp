@@ -1,6 +1,7 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QStyle>
@@ -364,8 +365,20 @@ ThemeData AppTheme::lightTheme() {
     return ThemeData{palette(), defaultFont(), styleSheet()};
 }
 
+// An installation may bring fonts of its own, in data/fonts beside the executable: the Windows
+// package brings the Noto fonts of the Latin and Arabic texts, which a Windows machine may lack.
+// They join the font database before the theme picks its fonts.
+static void addInstalledFonts() {
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/data/fonts"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+        if (QFontDatabase::addApplicationFont(folder.filePath(name)) < 0)
+            qWarning().noquote() << "Cannot read the font" << folder.filePath(name);
+    }
+}
+
 void AppTheme::install(QApplication& app) {
     initResources();
+    addInstalledFonts();
     iconFontFamily();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);

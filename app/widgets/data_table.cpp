@@ -261,8 +261,11 @@ void DataTable::applyWidths() {
         if (natural > target)
             squeezeWidest(widths, cutHeadings ? _cutHeadingFloorWidths : _floorWidths, target);
     }
-    if (natural > 0 && natural < target && columns > 0) {
-        int extra = target - natural;
+    // What is left over is shared out: the view's extra width, or after squeezing the few pixels
+    // that one common width for the widest columns cannot fill.
+    const int laidOut = std::accumulate(widths.cbegin(), widths.cend(), 0);
+    if (laidOut > 0 && laidOut < target && columns > 0) {
+        int extra = target - laidOut;
         const int share = extra / columns;
         for (int c = 0; c < columns; ++c)
             widths[c] += share;

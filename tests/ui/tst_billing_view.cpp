@@ -99,6 +99,20 @@ QByteArray fileStart(const QString& path, int bytes) {
     return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
 }
 
+// Where the PDF's pages and text are read. On Windows they are not (poppler's tools are Linux
+// programs): the test checks that the file is a PDF, and ends there.
+#if defined(_WIN32)
+#define READ_PDF_OR_END_TEST(pdf)                                                                          \
+    do {                                                                                                   \
+        QCOMPARE(fileStart(pdf, 5), QByteArray("%PDF-"));                                                  \
+        QSKIP("the PDF's pages and text are read with poppler's tools, on Linux");                         \
+    } while (false)
+#else
+#define READ_PDF_OR_END_TEST(pdf)                                                                          \
+    do {                                                                                                   \
+    } while (false)
+#endif
+
 // The engine with the demonstration invoices, the screen on it (refreshed on every
 // notification, as the shell does), a snack bar host, and output hooks that write into a
 // temporary folder instead of asking through modal dialogs.
@@ -518,6 +532,7 @@ void TestBillingView::longTextsWrapInsideTheDocument() {
     // Still one page on paper.
     const QString pdf = s.folder.filePath(QStringLiteral("long.pdf"));
     QVERIFY(writeInvoicePdf(document, pdf).ok());
+    READ_PDF_OR_END_TEST(pdf);
     QCOMPARE(pdfPages(pdf), 1);
 }
 
@@ -532,6 +547,7 @@ void TestBillingView::savePdfWritesTheDocument() {
     QCOMPARE(s.saveDialogs, 1);
 
     QCOMPARE(fileStart(s.chosenPdf, 5), QByteArray("%PDF-"));
+    READ_PDF_OR_END_TEST(s.chosenPdf);
     QCOMPARE(pdfPages(s.chosenPdf), 1);
     const QString text = pdfText(s.chosenPdf);
     QVERIFY2(text.contains(QStringLiteral("INV-DXB-2026-1048")), qPrintable(text));
@@ -575,6 +591,7 @@ void TestBillingView::printGoesThroughThePrinter() {
     QTRY_VERIFY(!dialog);
 
     QCOMPARE(orientation, QPageLayout::Portrait); // offered A4 portrait
+    READ_PDF_OR_END_TEST(output);
     QCOMPARE(pdfPages(output), 1);
     const QString text = pdfText(output);
     QVERIFY2(text.contains(QStringLiteral("INVOICE NO: INV-DXB-2026-1049")), qPrintable(text));
@@ -628,6 +645,7 @@ void TestBillingView::dispatchHandsTheMessageToTheMailProgram() {
 
     const QString pdf = s.folder.filePath(QStringLiteral("outbox/INV-DXB-2026-1048.pdf"));
     QCOMPARE(fileStart(pdf, 5), QByteArray("%PDF-"));
+    READ_PDF_OR_END_TEST(pdf);
     QVERIFY(pdfText(pdf).contains(QStringLiteral("INV-DXB-2026-1048")));
 
     QCOMPARE(mail.urls().size(), 1);
@@ -657,6 +675,9 @@ void TestBillingView::dispatchHandsTheMessageToTheMailProgram() {
 }
 
 void TestBillingView::dispatchWithoutMailProgramChangesNothing() {
+#if defined(_WIN32)
+    QSKIP("Windows always has a program for mailto: addresses (under Wine, its browser)");
+#endif
     Screen s;
     // No handler: the headless platform opens no mail program.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("openUrl")));

@@ -886,8 +886,13 @@ void TestFidsView::startupNamesOpenTheBoard() {
 }
 
 int main(int argc, char** argv) {
-    // A local time zone away from UTC, so the board's local and UTC clocks differ.
+    // A local time zone away from UTC, so the board's local and UTC clocks differ. The Windows C
+    // runtime, through which Qt converts local times there, reads only the POSIX form.
+#if defined(_WIN32)
+    qputenv("TZ", "GST-4");
+#else
     qputenv("TZ", "Asia/Dubai");
+#endif
     QApplication application(argc, argv);
     AppTheme::install(application);
     TestFidsView test;

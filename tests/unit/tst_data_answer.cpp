@@ -473,6 +473,9 @@ void TestDataAnswer::localTimesAcrossDaylightSaving_data() {
 }
 
 void TestDataAnswer::localTimesAcrossDaylightSaving() {
+#if defined(_WIN32)
+    QSKIP("Windows has one time zone for the whole machine: a process cannot choose its own with TZ");
+#endif
     QFETCH(QByteArray, zone);
     QFETCH(QString, text);
     QFETCH(QString, utc);
