@@ -25,11 +25,12 @@ namespace {
 constexpr char kExitAfterFirstFrameVariable[] = "QEL_EXIT_AFTER_FIRST_FRAME";
 // a file to save the window's picture in, as the application drew it;
 constexpr char kFirstFrameScreenshotVariable[] = "QEL_FIRST_FRAME_SCREENSHOT";
-// set to anything: print the texts the window shows, one a line, in the order of the widget tree.
+// set to anything: print the texts the window shows, one a line, in the order of the widget tree;
+// set to "geometry": each after its widget's rectangle in the window ("x y width height<tab>").
 constexpr char kFirstFrameTextsVariable[] = "QEL_FIRST_FRAME_TEXTS";
 
 // What a user reads in the window: the texts of its visible labels, buttons and fields.
-void printVisibleTexts(const QWidget& window) {
+void printVisibleTexts(const QWidget& window, bool withGeometry) {
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window))
             continue;
@@ -44,8 +45,13 @@ void printVisibleTexts(const QWidget& window) {
             text = field->text().isEmpty() ? field->placeholderText() : field->text();
         }
         text = text.simplified();
-        if (!text.isEmpty())
-            std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+        if (text.isEmpty())
+            continue;
+        if (withGeometry) {
+            const QRect box(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            std::fprintf(stdout, "%d %d %d %d\t", box.x(), box.y(), box.width(), box.height());
+        }
+        std::fprintf(stdout, "%s\n", text.toUtf8().constData());
     }
 }
 
@@ -92,7 +98,7 @@ int main(int argc, char* argv[]) {
             if (!screenshot.isEmpty() && !window.grab().save(screenshot))
                 std::fprintf(stderr, "halvern: cannot write %s\n", qPrintable(screenshot));
             if (qEnvironmentVariableIsSet(kFirstFrameTextsVariable))
-                printVisibleTexts(window);
+                printVisibleTexts(window, qEnvironmentVariable(kFirstFrameTextsVariable) == QLatin1String("geometry"));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });

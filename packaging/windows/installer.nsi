@@ -2,7 +2,8 @@
 ; defines VERSION (1.0.0+1), VERSION_QUAD (1.0.0.1), TREE (the folder to install), ICON and
 ; OUTFILE. Per machine, into Program Files; a Start-menu entry; an uninstaller registered with
 ; Windows' "Apps and features". "/S" installs and uninstalls silently.
-Unicode true
+; A 64-bit installer, like what it installs (and runnable where only 64-bit programs run).
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
