@@ -91,6 +91,12 @@ BackendSources installedBackendSources() {
     if (!qEnvironmentVariableIsEmpty(kBackendUrlVariable))
         sources.environment = qEnvironmentVariable(kBackendUrlVariable);
     sources.configFile = QString::fromUtf8(build::kClientConfigFile);
+#ifdef Q_OS_WIN
+    // Windows has no /etc: the machine-wide file is in ProgramData, where an administrator or a
+    // deployment tool puts it, unless the build names another.
+    if (sources.configFile.isEmpty() && !qEnvironmentVariableIsEmpty("ProgramData"))
+        sources.configFile = qEnvironmentVariable("ProgramData") + QStringLiteral("\\Corvane QEL\\client.conf");
+#endif
     sources.builtIn = builtInBackendUrl();
     return sources;
 }

@@ -203,7 +203,15 @@ void TestClientConfig::theInstalledSources() {
     qputenv(kBackendUrlVariable, "https://env.example/backend/api");
     BackendSources sources = installedBackendSources();
     QCOMPARE(sources.environment, std::optional<QString>(QStringLiteral("https://env.example/backend/api")));
+#if defined(_WIN32)
+    // Without a file named by the build, Windows' machine-wide one in ProgramData.
+    if (QString::fromUtf8(build::kClientConfigFile).isEmpty())
+        QCOMPARE(sources.configFile, qEnvironmentVariable("ProgramData") + QStringLiteral("\\Corvane QEL\\client.conf"));
+    else
+        QCOMPARE(sources.configFile, QString::fromUtf8(build::kClientConfigFile));
+#else
     QCOMPARE(sources.configFile, QString::fromUtf8(build::kClientConfigFile));
+#endif
     QCOMPARE(sources.builtIn, builtInBackendUrl());
 
     // An empty variable counts as not set, so `export QEL_BACKEND_URL=` clears an override.
