@@ -1,5 +1,7 @@
 #include "theme/app_theme.h"
 
+#include "widgets/wheel_guard.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -378,6 +380,7 @@ static void addInstalledFonts() {
 
 void AppTheme::install(QApplication& app) {
     initResources();
+    installWheelGuard(app);
     addInstalledFonts();
     iconFontFamily();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))

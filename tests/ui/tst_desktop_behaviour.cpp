@@ -1,0 +1,117 @@
+// What users of desktop programs take for granted, built once for the whole kit.
+
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+
+using namespace qel;
+
+namespace {
+
+// A page taller than its scroll area, with one control at its top.
+struct ScrollingPage {
+    QScrollArea area;
+    QWidget* control = nullptr;
+
+    explicit ScrollingPage(QWidget* c) : control(c) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->addWidget(control);
+        layout->addSpacing(2000);
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.resize(300, 200);
+        area.show();
+    }
+
+    // One notch of the wheel, down, over the control, as the window system delivers it (Qt
+    // offers only such a notch to the parents of a widget that ignores it).
+    void scrollOverControl() {
+        const QPointF at = QPointF(control->rect().center());
+        QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel); // sendEvent() would make it not spontaneous
+        qApp->notify(control, &wheel);
+    }
+};
+
+using ControlFactory = std::function<QWidget*()>;
+using ValueOf = std::function<QString(QWidget*)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(ControlFactory)
+Q_DECLARE_METATYPE(ValueOf)
+
+class TestDesktopBehaviour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { AppTheme::install(*qApp); }
+
+    void wheelOverUnfocusedControlScrollsThePage_data();
+    void wheelOverUnfocusedControlScrollsThePage();
+};
+
+void TestDesktopBehaviour::wheelOverUnfocusedControlScrollsThePage_data() {
+    QTest::addColumn<ControlFactory>("make");
+    QTest::addColumn<ValueOf>("valueOf");
+    QTest::newRow("drop-down") << ControlFactory([] {
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("English"), QStringLiteral("Arabic"), QStringLiteral("Chinese")});
+        return combo;
+    }) << ValueOf([](QWidget* w) { return static_cast<QComboBox*>(w)->currentText(); });
+    QTest::newRow("spin box") << ControlFactory([] {
+        auto* spin = new QSpinBox;
+        spin->setRange(0, 100);
+        spin->setValue(50);
+        return spin;
+    }) << ValueOf([](QWidget* w) { return QString::number(static_cast<QSpinBox*>(w)->value()); });
+    QTest::newRow("decimal spin box") << ControlFactory([] {
+        auto* spin = new QDoubleSpinBox;
+        spin->setRange(0, 100);
+        spin->setValue(50);
+        return spin;
+    }) << ValueOf([](QWidget* w) { return QString::number(static_cast<QDoubleSpinBox*>(w)->value()); });
+}
+
+// A notch over a drop-down or spin box without focus scrolls the page and changes nothing, and
+// does not give the control the focus; once the user has focused it, the wheel changes it.
+void TestDesktopBehaviour::wheelOverUnfocusedControlScrollsThePage() {
+    QFETCH(ControlFactory, make);
+    QFETCH(ValueOf, valueOf);
+    ScrollingPage page(make());
+    QVERIFY(QTest::qWaitForWindowExposed(&page.area));
+    page.area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page.area));
+    // Activating the window focuses the first control; the user has moved on to the page.
+    page.area.setFocus(Qt::MouseFocusReason);
+    QVERIFY(!page.control->hasFocus());
+    const QString before = valueOf(page.control);
+    QCOMPARE(page.area.verticalScrollBar()->value(), 0);
+
+    page.scrollOverControl();
+    QCOMPARE(valueOf(page.control), before);
+    QVERIFY(!page.control->hasFocus());
+    QVERIFY(page.area.verticalScrollBar()->value() > 0);
+
+    page.control->setFocus(Qt::TabFocusReason);
+    QVERIFY(page.control->hasFocus());
+    page.scrollOverControl();
+    QVERIFY(valueOf(page.control) != before);
+}
+
+QTEST_MAIN(TestDesktopBehaviour)
+#include "tst_desktop_behaviour.moc"
