@@ -13,8 +13,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QSettings>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -68,6 +70,13 @@ void settle(QWidget& window) {
 
 int main(int argc, char* argv[]) {
     halvern::attachConsole();
+    // `halvern --version` says which build this is, and starts nothing.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("halvern %s (Qt %s)\n", HALVERN_VERSION, qVersion());
+            return 0;
+        }
+    }
     const qel::ApplicationEntry* app = halvern::loadApplication();
     if (!app)
         return 1;
@@ -80,7 +89,10 @@ int main(int argc, char* argv[]) {
     // font and style.
     app->prepareApplication();
 
+    // The window's place and size, kept by the host in the application's settings.
+    QSettings placement;
     halvern::MainWindow window;
+    window.rememberPlacementIn(placement);
     window.setContent(app->createApplicationRoot(application.arguments().mid(1), &window));
     // The first frame shown is the final one, and the only one painted: the content is laid
     // out at the window's size, then what the application queued while starting is delivered

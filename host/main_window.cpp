@@ -2,7 +2,9 @@
 
 #include "platform.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace halvern {
@@ -17,6 +19,25 @@ MainWindow::MainWindow() {
 
 void MainWindow::setContent(QWidget* content) {
     layout()->addWidget(content);
+}
+
+namespace {
+constexpr auto kPlacementKey = "window/placement";
+}
+
+void MainWindow::rememberPlacementIn(QSettings& settings) {
+    _placement = &settings;
+    const QByteArray saved = settings.value(QLatin1String(kPlacementKey)).toByteArray();
+    if (!saved.isEmpty())
+        restoreGeometry(saved);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (_placement) {
+        _placement->setValue(QLatin1String(kPlacementKey), saveGeometry());
+        _placement->sync();
+    }
+    QWidget::closeEvent(event);
 }
 
 bool MainWindow::event(QEvent* event) {

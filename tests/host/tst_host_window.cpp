@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -47,6 +50,39 @@ private slots:
         halvern::MainWindow window;
         QCOMPARE(window.windowTitle(), QStringLiteral("halvern"));
         QCOMPARE(window.geometry(), QRect(10, 10, 1280, 720));
+    }
+
+    // Where the window was closed, it opens again; a place that lies off every screen now is
+    // brought back onto one.
+    void windowOpensWhereItWasClosed_data() {
+        QTest::addColumn<QRect>("closedAt");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("on the screen") << QRect(120, 80, 1000, 640) << true;
+        QTest::newRow("off every screen") << QRect(30000, 20000, 1000, 640) << false;
+    }
+
+    void windowOpensWhereItWasClosed() {
+        QFETCH(QRect, closedAt);
+        QFETCH(bool, kept);
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath(QStringLiteral("placement.ini")), QSettings::IniFormat);
+        {
+            halvern::MainWindow window;
+            window.rememberPlacementIn(settings);
+            QCOMPARE(window.geometry(), QRect(10, 10, 1280, 720)); // nothing saved yet
+            window.setGeometry(closedAt);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.close();
+        }
+        halvern::MainWindow window;
+        window.rememberPlacementIn(settings);
+        if (kept) {
+            QCOMPARE(window.geometry(), closedAt);
+        } else {
+            QCOMPARE(window.size(), closedAt.size());
+            QVERIFY(window.screen()->availableGeometry().intersects(window.geometry()));
+        }
     }
 
     // The window takes the logo (through the application) once its first frame is drawn.
