@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -19,7 +21,9 @@ DataTable::DataTable(QWidget* parent)
     setItemDelegate(_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab like every control; the arrows move the current row, and Tab leaves.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setMouseTracking(true);
@@ -292,6 +296,85 @@ bool DataTable::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Resize)
         widthChanged();
     return handled;
+}
+
+void DataTable::focusInEvent(QFocusEvent* event) {
+    // A table entered with the keyboard starts at its first row.
+    if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+        setCurrentIndex(model()->index(0, 0));
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DataTable::keyPressEvent(QKeyEvent* event) {
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       event->modifiers() == Qt::NoModifier;
+    const bool menu = event->key() == Qt::Key_Menu ||
+                      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (enter || menu) {
+        openRowActions();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QMenu* DataTable::openRowActions() {
+    auto* tableModel = qobject_cast<TableModel*>(model());
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (!tableModel || row >= tableModel->rowCount())
+        return nullptr;
+    struct Found {
+        int column;
+        CellAction action;
+    };
+    QList<Found> found;
+    for (int column = 0; column < tableModel->columnCount(); ++column) {
+        const CellContent content = tableModel->index(row, column).data(TableModel::CellRole).value<CellContent>();
+        for (const CellAction& action : content.actions)
+            found.append({column, action});
+    }
+    if (found.isEmpty())
+        return nullptr;
+    // The buttons in sight first, so that a menu opens by them.
+    scrollTo(tableModel->index(row, found.first().column));
+    const auto eventFor = [this, row](const Found& entry) {
+        ActionEvent event;
+        event.row = row;
+        event.column = entry.column;
+        event.actionId = entry.action.id;
+        const QRect button = TableDelegate::actionRect(this, model()->index(row, entry.column), entry.action.id);
+        event.globalButtonRect = QRect(viewport()->mapToGlobal(button.topLeft()), button.size());
+        return event;
+    };
+    const auto press = [this, tableModel](const ActionEvent& event) {
+        emit actionTriggered(event.row, event.actionId, event.globalButtonRect);
+        tableModel->triggerAction(event);
+    };
+    if (found.size() == 1) {
+        press(eventFor(found.first()));
+        return nullptr;
+    }
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Found& entry : found) {
+        const ActionEvent event = eventFor(entry);
+        // Pressed once the menu has closed: the action may replace the rows, and the menu.
+        QAction* item = menu->addAction(entry.action.text.isEmpty() ? entry.action.toolTip : entry.action.text);
+        connect(item, &QAction::triggered, this, [press, event] { press(event); }, Qt::QueuedConnection);
+    }
+    menu->popup(eventFor(found.first()).globalButtonRect.bottomLeft());
+    return menu;
+}
+
+void DataTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    viewport()->update(); // the whole current row is marked, not its cell
+}
+
+void DataTable::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace qel

@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+class QMenu;
+
 namespace qel {
 
 class TableDelegate;
@@ -57,12 +59,20 @@ public:
     // Whether column `column`'s heading is cut (it then shows whole in a tool tip).
     bool isHeadingCut(int column) const;
 
+    // From the keyboard: the current row's buttons (Enter, the Menu key or Shift+F10). One
+    // button is pressed; several are offered in a menu at the row (its one QMenu, returned).
+    QMenu* openRowActions();
+
 signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void modelChanged();

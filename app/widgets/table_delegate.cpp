@@ -162,6 +162,16 @@ void TableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(QPen(QColor::fromRgba(AppTheme::kDivider), 1));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
 
+    // The current row of a table that has the keyboard focus: tinted, between two lines of the
+    // primary colour (well over 3:1 against the white rows), the table's focus ring.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        view && view->hasFocus() && view->currentIndex().row() == index.row()) {
+        const QColor primary = QColor::fromRgba(AppTheme::kPrimary);
+        painter->fillRect(option.rect, AppTheme::withOpacity(primary, 0.08));
+        painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 2), primary);
+        painter->fillRect(QRect(option.rect.left(), option.rect.bottom() - 1, option.rect.width(), 2), primary);
+    }
+
     if (!content.actions.isEmpty()) {
         const QFont font = buttonFont(option.font);
         const QList<QRect> rects = actionRects(option.rect, content, option.font, direction);

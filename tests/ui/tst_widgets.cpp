@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -119,6 +120,8 @@ private slots:
     void clickOnPaintedButtonReportsRow();
     void clickOnScrolledRowReportsThatRow();
     void clickOutsideButtonsDoesNothing();
+    void rowActionsFromTheKeyboard_data();
+    void rowActionsFromTheKeyboard();
     void callbackMayReplaceRecords();
     void longTablePaintsVisibleRowsOnly();
     void grownTableMakesRoomForItsScrollBar();
@@ -447,6 +450,68 @@ void TestWidgets::clickOnPaintedButtonReportsRow() {
     QCOMPARE(spy.size(), 3);
 }
 
+void TestWidgets::rowActionsFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("the Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// A table is reached with Tab and left with Tab; the arrows move the current row; the key
+// presses the row's one button, or offers its several buttons in a menu.
+void TestWidgets::rowActionsFromTheKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* view = new DataTable(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(view);
+    layout->addWidget(after);
+    MovementTable table(&window);
+    view->setModel(table.model);
+    table.model->setRecords(movements(6));
+    window.resize(800, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(view->hasFocus());
+    QCOMPARE(view->currentIndex().row(), 0);
+
+    // Row 4 has one button, "Park Stand".
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 4);
+    QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(table.seen, QStringList{QStringLiteral("M4:park")});
+
+    // Row 0 has two: a menu offers both, and the chosen one is pressed.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QStringList labels;
+    for (QAction* action : menu->actions())
+        labels << action->text();
+    QCOMPARE(labels, (QStringList{"Confirm Fuel", "Park Stand"}));
+    menu->actions().constFirst()->trigger();
+    menu->close();
+    QTRY_COMPARE(table.seen, (QStringList{"M4:park", "M0:fuel"}));
+
+    // Back in the window (the headless platform does not give it back by itself), the focus
+    // is where it was, and Tab leaves the table.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+}
+
 void TestWidgets::clickOnScrolledRowReportsThatRow() {
     DataTable view;
     MovementTable table(&view);
@@ -602,6 +667,7 @@ void TestWidgets::rightToLeftMirrorsHeadingsWithCells() {
     view.setModel(model);
     model->setRecords(movements(2));
     view.setLayoutDirection(Qt::RightToLeft);
+    view.setFocusPolicy(Qt::NoFocus); // the current row's focus ring would count as ink
     view.resize(600, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
