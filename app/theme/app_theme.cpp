@@ -1,6 +1,6 @@
 #include "theme/app_theme.h"
 
-#include "widgets/wheel_guard.h"
+#include "widgets/desktop_behaviour.h"
 
 #include <QApplication>
 #include <QDir>
@@ -380,7 +380,7 @@ static void addInstalledFonts() {
 
 void AppTheme::install(QApplication& app) {
     initResources();
-    installWheelGuard(app);
+    installDesktopBehaviour(app);
     addInstalledFonts();
     iconFontFamily();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))

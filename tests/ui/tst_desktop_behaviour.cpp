@@ -3,13 +3,18 @@
 #include "theme/app_theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -63,6 +68,8 @@ private slots:
 
     void wheelOverUnfocusedControlScrollsThePage_data();
     void wheelOverUnfocusedControlScrollsThePage();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 };
 
 void TestDesktopBehaviour::wheelOverUnfocusedControlScrollsThePage_data() {
@@ -111,6 +118,48 @@ void TestDesktopBehaviour::wheelOverUnfocusedControlScrollsThePage() {
     QVERIFY(page.control->hasFocus());
     page.scrollOverControl();
     QVERIFY(valueOf(page.control) != before);
+}
+
+void TestDesktopBehaviour::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("button, Enter") << QStringLiteral("button") << int(Qt::Key_Return) << true;
+    QTest::newRow("button, keypad Enter") << QStringLiteral("button") << int(Qt::Key_Enter) << true;
+    QTest::newRow("tool button") << QStringLiteral("tool") << int(Qt::Key_Return) << true;
+    QTest::newRow("check box keeps Enter for its dialog")
+        << QStringLiteral("check") << int(Qt::Key_Return) << false;
+}
+
+// Outside dialogs Qt presses a focused button with Space only; Enter presses it too.
+void TestDesktopBehaviour::enterPressesTheFocusedButton() {
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(bool, pressed);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QAbstractButton* button = nullptr;
+    if (kind == QLatin1String("button"))
+        button = new QPushButton(QStringLiteral("Save"));
+    else if (kind == QLatin1String("tool"))
+        button = new QToolButton;
+    else
+        button = new QCheckBox(QStringLiteral("Auto-login"));
+    layout->addWidget(button);
+    layout->addWidget(new QLineEdit);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus(Qt::TabFocusReason);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+
+    QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (pressed) {
+        QVERIFY(clicked.wait());
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(clicked.size(), 0);
+        QVERIFY(!button->isChecked());
+    }
 }
 
 QTEST_MAIN(TestDesktopBehaviour)

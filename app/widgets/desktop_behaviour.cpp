@@ -1,0 +1,81 @@
+#include "widgets/desktop_behaviour.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+namespace qel {
+
+namespace {
+
+bool followsTheWheelOnlyWhenFocused(const QObject* object) {
+    return qobject_cast<const QComboBox*>(object) || qobject_cast<const QAbstractSpinBox*>(object);
+}
+
+// A button that Enter presses: not a check box or radio button.
+QAbstractButton* pressableButton(QObject* object) {
+    auto* button = qobject_cast<QAbstractButton*>(object);
+    if (!button || qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+        return nullptr;
+    return button;
+}
+
+bool isPlainEnter(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+class DesktopBehaviour final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Polish:
+            if (followsTheWheelOnlyWhenFocused(watched)) {
+                // Qt gives these the focus on a wheel notch (Qt::WheelFocus), before any filter
+                // sees the notch; clicks and Tab still give it.
+                auto* widget = static_cast<QWidget*>(watched);
+                if (widget->focusPolicy() == Qt::WheelFocus)
+                    widget->setFocusPolicy(Qt::StrongFocus);
+            }
+            break;
+        case QEvent::Wheel:
+            if (followsTheWheelOnlyWhenFocused(watched) && !static_cast<QWidget*>(watched)->hasFocus()) {
+                // Ignored and filtered: Qt offers the notch to the parents, up to the scroll area.
+                event->ignore();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (QAbstractButton* button = pressableButton(watched);
+                button && button->hasFocus() && button->isEnabled() && isPlainEnter(*static_cast<QKeyEvent*>(event))) {
+                button->animateClick();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void installDesktopBehaviour(QApplication& application) {
+    const QString name = QStringLiteral("qel-desktop-behaviour");
+    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* behaviour = new DesktopBehaviour(&application);
+    behaviour->setObjectName(name);
+    application.installEventFilter(behaviour);
+}
+
+} // namespace qel

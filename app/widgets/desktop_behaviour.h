@@ -1,0 +1,18 @@
+#pragma once
+
+// What users of desktop programs take for granted, installed once for the whole application
+// (AppTheme::install does it):
+// - settings that stay put: a drop-down or spin box changes with the mouse wheel only once the
+//   user has given it the focus (a click, or Tab); without it the wheel goes on to what holds
+//   the control, so that scrolling a page over a drop-down scrolls the page, as KDE's
+//   applications do. A wheel notch no longer gives these controls the focus either;
+// - Enter presses the focused button, as Space does (Qt does so only in dialogs). Check boxes
+//   and radio buttons keep Enter for the dialog they are in.
+
+class QApplication;
+
+namespace qel {
+
+void installDesktopBehaviour(QApplication& application);
+
+} // namespace qel
