@@ -96,8 +96,9 @@ QWidget* FormDialog::makeField(const FieldSpec& spec) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
+    QLabel* label = nullptr;
     if (!spec.label.isEmpty()) {
-        auto* label = makeLabel(spec.label, TextRole::FieldLabel, box);
+        label = makeLabel(spec.label, TextRole::FieldLabel, box);
         alignToReadingDirection(label);
         column->addWidget(label);
     }
@@ -135,7 +136,21 @@ QWidget* FormDialog::makeField(const FieldSpec& spec) {
     input->setObjectName(spec.key);
     column->addWidget(input);
     _fields.insert(spec.key, input);
+    if (!_firstField)
+        _firstField = input;
+    // A screen reader names the field by its label.
+    if (label) {
+        label->setBuddy(input);
+        input->setAccessibleName(spec.label);
+    }
     return box;
+}
+
+void FormDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The user types at once: the dialog opens with the focus in its first field.
+    if (_firstField && !_firstField->hasFocus())
+        _firstField->setFocus(Qt::OtherFocusReason);
 }
 
 void FormDialog::addRow(const QList<FieldSpec>& fields) {

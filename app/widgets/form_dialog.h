@@ -102,6 +102,9 @@ signals:
     // The primary action passed its check; emitted just before the dialog accepts.
     void submitted();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void submit();
     QWidget* makeField(const FieldSpec& spec);
@@ -113,6 +116,7 @@ private:
     QPushButton* _cancel = nullptr;
     QToolButton* _close = nullptr;
     QHash<QString, QWidget*> _fields;
+    QWidget* _firstField = nullptr;
     std::function<bool(const FormDialog&)> _check;
 };
 

@@ -1,6 +1,7 @@
 // What users of desktop programs take for granted, built once for the whole kit.
 
 #include "theme/app_theme.h"
+#include "widgets/form_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,6 +60,7 @@ using ValueOf = std::function<QString(QWidget*)>;
 
 Q_DECLARE_METATYPE(ControlFactory)
 Q_DECLARE_METATYPE(ValueOf)
+Q_DECLARE_METATYPE(qel::FieldKind)
 
 class TestDesktopBehaviour : public QObject {
     Q_OBJECT
@@ -70,6 +72,8 @@ private slots:
     void wheelOverUnfocusedControlScrollsThePage();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void dialogOpensInItsFirstField_data();
+    void dialogOpensInItsFirstField();
 };
 
 void TestDesktopBehaviour::wheelOverUnfocusedControlScrollsThePage_data() {
@@ -160,6 +164,30 @@ void TestDesktopBehaviour::enterPressesTheFocusedButton() {
         QCOMPARE(clicked.size(), 0);
         QVERIFY(!button->isChecked());
     }
+}
+
+void TestDesktopBehaviour::dialogOpensInItsFirstField_data() {
+    QTest::addColumn<FieldKind>("firstKind");
+    QTest::newRow("a text field first") << FieldKind::Text;
+    QTest::newRow("a drop-down first") << FieldKind::Choice;
+}
+
+// The user types at once; the fields carry their labels' names for screen readers.
+void TestDesktopBehaviour::dialogOpensInItsFirstField() {
+    QFETCH(FieldKind, firstKind);
+    FormDialog dialog(QStringLiteral("Log New Operations Incident"));
+    dialog.addField({.key = "severity",
+                     .label = "Severity",
+                     .initial = "LOW",
+                     .kind = firstKind,
+                     .choices = {{"LOW", "LOW"}, {"HIGH", "HIGH"}}});
+    dialog.addField({.key = "title", .label = "Incident Title"});
+    dialog.setActions(QStringLiteral("Submit Alert"));
+    dialog.open();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.field(QStringLiteral("severity")));
+    QCOMPARE(dialog.field(QStringLiteral("title"))->accessibleName(), QStringLiteral("Incident Title"));
+    dialog.reject();
 }
 
 QTEST_MAIN(TestDesktopBehaviour)
