@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace qel {
@@ -30,6 +32,39 @@ bool isPlainEnter(const QKeyEvent& key) {
            (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Names for screen readers where the kit's controls show no text of their own, kept up to date
+// with what they show instead. A name the code gave explicitly is left alone.
+constexpr char kNamedByKit[] = "qelNamedByKit";
+
+void nameAfter(QWidget& widget, const QString& shown) {
+    if (!widget.accessibleName().isEmpty() && !widget.property(kNamedByKit).toBool())
+        return;
+    widget.setAccessibleName(shown);
+    widget.setProperty(kNamedByKit, true);
+}
+
+// An icon-only button is named by its tool tip; a field without a label by its placeholder,
+// and its clear button says what it does.
+void nameForScreenReaders(QObject* object) {
+    if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+        if (button->text().isEmpty() && !button->toolTip().isEmpty())
+            nameAfter(*button, button->toolTip());
+    } else if (auto* field = qobject_cast<QLineEdit*>(object)) {
+        if (!field->placeholderText().isEmpty())
+            nameAfter(*field, field->placeholderText());
+        if (auto* clear = field->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+            clear && clear->text().isEmpty()) {
+            clear->setText(QStringLiteral("Clear"));
+            clear->setToolTip(QStringLiteral("Clear"));
+        }
+        // A field's own icons (a person, a lock) say which field they belong to.
+        for (QAction* icon : field->actions()) {
+            if (icon->text().isEmpty() && icon->toolTip().isEmpty() && !field->accessibleName().isEmpty())
+                icon->setText(field->accessibleName());
+        }
+    }
+}
+
 class DesktopBehaviour final : public QObject {
 public:
     using QObject::QObject;
@@ -37,7 +72,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
+        case QEvent::ToolTipChange:
+            nameForScreenReaders(watched);
+            break;
         case QEvent::Polish:
+            nameForScreenReaders(watched);
             if (followsTheWheelOnlyWhenFocused(watched)) {
                 // Qt gives these the focus on a wheel notch (Qt::WheelFocus), before any filter
                 // sees the notch; clicks and Tab still give it.

@@ -7,7 +7,9 @@
 //   the control, so that scrolling a page over a drop-down scrolls the page, as KDE's
 //   applications do. A wheel notch no longer gives these controls the focus either;
 // - Enter presses the focused button, as Space does (Qt does so only in dialogs). Check boxes
-//   and radio buttons keep Enter for the dialog they are in.
+//   and radio buttons keep Enter for the dialog they are in;
+// - screen readers: an icon-only button is named by its tool tip, a field without a name by its
+//   placeholder, and a field's clear button is "Clear" (a name set in the code stays).
 
 class QApplication;
 

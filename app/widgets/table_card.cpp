@@ -41,6 +41,7 @@ TableCard::TableCard(const QString& title, QWidget* parent) : Card(parent, 0) {
     contentLayout()->addWidget(_heading);
 
     _table = new DataTable(this);
+    _table->setAccessibleName(title); // a screen reader names the table by its card
     contentLayout()->addWidget(_table);
 }
 

@@ -2,12 +2,59 @@
 
 #include "theme/app_theme.h"
 
+#include <QAccessibleWidget>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace qel {
 
+namespace {
+
+// A panel is read out as one button named by what it shows: the texts of its visible labels,
+// in order (a step's name and time, an equipment's name and state), as they are now.
+class TapPanelAccessible final : public QAccessibleWidget {
+public:
+    explicit TapPanelAccessible(TapPanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(kind);
+        QStringList texts;
+        for (const QLabel* label : widget()->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(widget()) && !label->text().trimmed().isEmpty())
+                texts << label->text().simplified();
+        }
+        return texts.join(QStringLiteral(", "));
+    }
+
+    QStringList actionNames() const override {
+        return static_cast<const TapPanel*>(widget())->isTappable() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    void doAction(const QString& action) override {
+        auto* panel = static_cast<TapPanel*>(widget());
+        if (action == pressAction() && panel->isTappable())
+            panel->click();
+    }
+};
+
+QAccessibleInterface* tapPanelAccessible(const QString&, QObject* object) {
+    if (auto* panel = qobject_cast<TapPanel*>(object))
+        return new TapPanelAccessible(panel);
+    return nullptr;
+}
+
+} // namespace
+
 TapPanel::TapPanel(QWidget* parent) : QAbstractButton(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(tapPanelAccessible);
+        return true;
+    }();
+    (void)accessible;
     setAttribute(Qt::WA_Hover);
     // Buttons take the Button roles, which children inherit and which turn their text
     // colour into ButtonText; the labels on a panel keep the window text their palettes set.

@@ -137,8 +137,10 @@ AodbView::AodbView(QelEngine& engine, QWidget* parent)
     filterRow->addWidget(_typeSelector);
     _searchField = new QLineEdit(filterCard);
     _searchField->setObjectName(QStringLiteral("searchField"));
-    _searchField->addAction(materialIcon(QStringLiteral("search"), QColor::fromRgba(AppTheme::kLabel)),
-                            QLineEdit::LeadingPosition);
+    QAction* searchIcon =
+        _searchField->addAction(materialIcon(QStringLiteral("search"), QColor::fromRgba(AppTheme::kLabel)),
+                                QLineEdit::LeadingPosition);
+    searchIcon->setText(QStringLiteral("Search")); // what a screen reader says for the icon
     _clearSearch =
         _searchField->addAction(materialIcon(QStringLiteral("close"), QColor::fromRgba(AppTheme::kLabel)),
                                 QLineEdit::TrailingPosition);
@@ -223,6 +225,8 @@ void AodbView::updateTexts() {
         return;
     _textsLanguage = e.languageCode;
     _title->setText(t(QStringLiteral("nav_aodb")));
+    _table->setAccessibleName(_title->text()); // the screen's one table takes its title
+    _searchField->setAccessibleName(t(QStringLiteral("search_placeholder")));
     _newFlight->setText(t(QStringLiteral("new_flight")));
     _typeSelector->setSegmentLabel(QString::fromLatin1(kFlightTypeDeparture),
                                    t(QStringLiteral("departures")));

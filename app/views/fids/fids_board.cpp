@@ -167,6 +167,7 @@ FidsBoard::FidsBoard(const fids::FidsBoardStyle& style, QWidget* parent) : QWidg
     _model = new FidsBoardModel(style, this);
     _delegate = new FidsBoardDelegate(style, AppTheme::defaultFont(), this);
     _table = new FidsBoardTable(style, this);
+    _table->setAccessibleName(QStringLiteral("Flight information display"));
     _table->setModel(_model);
     _table->setItemDelegate(_delegate);
     page->addWidget(_table, 1);

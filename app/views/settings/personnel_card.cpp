@@ -177,6 +177,7 @@ void PersonnelCard::_buildRoster() {
                                             true, AppTheme::kText, this));
     _roster = new DataTable(this);
     _roster->setObjectName(QStringLiteral("rosterTable"));
+    _roster->setAccessibleName(QStringLiteral("Airport Staff & Terminal Account Roster"));
     _rosterModel = new RecordTableModel<RosterRow>(
         rosterColumns([this](const UserProfile& user) { _switchSession(user); }), this);
     _roster->setModel(_rosterModel);
@@ -198,6 +199,7 @@ void PersonnelCard::_buildPermissionsMatrix() {
 
     _matrix = new DataTable(this);
     _matrix->setObjectName(QStringLiteral("permissionsMatrix"));
+    _matrix->setAccessibleName(QStringLiteral("Role-Based Access Control (RBAC) Permissions Matrix"));
     _matrixModel = new RecordTableModel<roles::ScreenDefinition>(matrixColumns(), this);
     _matrix->setModel(_matrixModel);
     _matrix->setGrowToContents(true);

@@ -165,8 +165,11 @@ QWidget* SettingsView::_buildBackendCard() {
 
     auto* field = new QVBoxLayout;
     field->setSpacing(6);
-    field->addWidget(fieldLabel(QStringLiteral("Backend API Base URL"), card));
+    QLabel* urlLabel = fieldLabel(QStringLiteral("Backend API Base URL"), card);
+    field->addWidget(urlLabel);
     _urlField = new QLineEdit(engine().backendUrl, card);
+    urlLabel->setBuddy(_urlField);
+    _urlField->setAccessibleName(urlLabel->text());
     _urlField->setObjectName(QStringLiteral("backendUrlField"));
     _urlField->setPlaceholderText(QString::fromUtf8(build::kBackendUrlExample));
     _urlField->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);

@@ -16,6 +16,7 @@
 #include "widgets/text.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,11 +45,44 @@ QString backendSettingPlace() {
     return file.isEmpty() ? QStringLiteral("for this computer") : QStringLiteral("as backend_url in ") + file;
 }
 
+class ModeTab;
+
+// A screen reader meets the two modes as the tabs they are (a checkable button would be read
+// as a check box): named by their text, selected when current, pressed to switch.
+class ModeTabAccessible final : public QAccessibleWidget {
+public:
+    explicit ModeTabAccessible(QAbstractButton* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QAbstractButton*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = static_cast<const QAbstractButton*>(widget())->isChecked();
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<QAbstractButton*>(widget())->click();
+    }
+};
+
+QAccessibleInterface* modeTabAccessible(const QString&, QObject* object);
+
 // One of the two mode tabs: raised (white, blue text) when it is the current mode, flat
 // (grey text) otherwise.
 class ModeTab : public QAbstractButton {
 public:
     ModeTab(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+        static const bool accessible = [] {
+            QAccessible::installFactory(modeTabAccessible);
+            return true;
+        }();
+        (void)accessible;
         setText(text);
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
@@ -78,6 +112,12 @@ protected:
                          fontMetrics().elidedText(text(), Qt::ElideRight, width() - 12));
     }
 };
+
+QAccessibleInterface* modeTabAccessible(const QString&, QObject* object) {
+    if (auto* tab = dynamic_cast<ModeTab*>(object))
+        return new ModeTabAccessible(tab);
+    return nullptr;
+}
 
 // A labelled text field: the label over a filled field, with an optional leading icon.
 struct Field {
