@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +121,7 @@ class TestMainShell : public QObject {
 
 private slots:
     void initTestCase();
+    void keyboardShortcuts();
     void sidebarEntriesFollowTheRole_data();
     void sidebarEntriesFollowTheRole();
     void hiddenEntriesTakeNoSpace();
@@ -843,6 +845,41 @@ void TestMainShell::signOutMessageOnlyWhileTheShellStays() {
     QCOMPARE(root.snackBars()->currentMessage().text, QStringLiteral("Logged out session successfully."));
     QCOMPARE(root.snackBars()->currentMessage().duration, std::chrono::milliseconds(4000));
     QCOMPARE(root.homeView(), shell.data());
+}
+
+// Ctrl+1 ... Ctrl+0 open the screens the role reaches (and nothing else); Ctrl+F goes to the
+// screen's search field; F1 lists the shortcuts.
+void TestMainShell::keyboardShortcuts() {
+    ShellHarness h([](QelEngine& engine) { engine.setUserRole(QStringLiteral("OPERATOR")); });
+    QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+    const QString reached = visibleEntries(h.side());
+    const int shown = int(reached.indexOf(QLatin1Char('x'), 1));
+    const int hidden = int(reached.indexOf(QLatin1Char('-')));
+    QVERIFY2(shown > 0 && hidden >= 0, qPrintable(reached));
+    const auto digit = [](int index) { return Qt::Key(Qt::Key_0 + (index == 9 ? 0 : index + 1)); };
+
+    QTest::keyClick(h.window.get(), digit(shown), Qt::ControlModifier);
+    QCOMPARE(h.shell->currentScreenIndex(), shown);
+    QTest::keyClick(h.window.get(), digit(hidden), Qt::ControlModifier);
+    QCOMPARE(h.shell->currentScreenIndex(), shown);
+
+    if (reached.at(1) == QLatin1Char('x')) {
+        QTest::keyClick(h.window.get(), Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(h.shell->currentScreenIndex(), 1);
+        QTest::keyClick(h.window.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("searchField"));
+    }
+
+    QTest::keyClick(h.window.get(), Qt::Key_F1);
+    auto* dialog = h.shell->findChild<QDialog*>(QStringLiteral("shortcutsDialog"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    bool listsScreens = false;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        listsScreens = listsScreens || label->text().contains(QKeySequence(Qt::CTRL | Qt::Key_1).toString(QKeySequence::NativeText));
+    QVERIFY(listsScreens);
+    dialog->reject();
 }
 
 QTEST_MAIN(TestMainShell)

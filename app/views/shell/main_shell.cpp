@@ -6,14 +6,17 @@
 #include "views/shell/shell_drawer.h"
 #include "views/shell/shell_sidebar.h"
 #include "views/shell/shell_top_bar.h"
+#include "widgets/form_dialog.h"
 #include "widgets/layout_settle.h"
 #include "widgets/snack_bar_host.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qel {
@@ -68,6 +71,8 @@ MainShell::MainShell(QelEngine& engine, QWidget* parent) : EngineView(engine, pa
             _drawer->sidebar()->showTime(now);
     });
 
+    _addShortcuts();
+
     // A new shell opens on the default startup screen when the role may see it.
     _applyDefaultScreen();
     _syncScreen();
@@ -77,6 +82,66 @@ MainShell::MainShell(QelEngine& engine, QWidget* parent) : EngineView(engine, pa
 }
 
 MainShell::~MainShell() = default;
+
+// ---- Keyboard shortcuts -------------------------------------------------------------------------
+
+QList<MainShell::Shortcut> MainShell::shortcuts() {
+    QList<Shortcut> list;
+    for (int index = 0; index < roles::kScreenCount; ++index) {
+        const int digit = index == 9 ? 0 : index + 1;
+        list.append({QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)),
+                     QStringLiteral("Open screen %1 of the navigation menu").arg(index + 1)});
+    }
+    list.append({QKeySequence(QKeySequence::Find), QStringLiteral("Search the screen's list")});
+    list.append({QKeySequence(QKeySequence::FullScreen), QStringLiteral("Full screen on or off")});
+    list.append({QKeySequence(QKeySequence::HelpContents), QStringLiteral("This list of shortcuts")});
+    if (!QKeySequence(QKeySequence::Quit).isEmpty())
+        list.append({QKeySequence(QKeySequence::Quit), QStringLiteral("Quit")});
+    return list;
+}
+
+void MainShell::_addShortcuts() {
+    const auto add = [this](const QKeySequence& keys, auto slot) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    // Ctrl+1 ... Ctrl+9, Ctrl+0: the ten screens, those the role reaches.
+    for (int index = 0; index < roles::kScreenCount; ++index) {
+        const int digit = index == 9 ? 0 : index + 1;
+        add(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + digit)), [this, index] {
+            if (_isIndexAccessible(index))
+                selectIndex(index);
+        });
+    }
+    add(QKeySequence::Find, [this] {
+        if (auto* field = _screen ? _screen->findChild<QLineEdit*>(QStringLiteral("searchField")) : nullptr) {
+            field->setFocus(Qt::ShortcutFocusReason);
+            field->selectAll();
+        }
+    });
+    add(QKeySequence::FullScreen, [this] {
+        QWidget* top = window();
+        top->setWindowState(top->windowState() ^ Qt::WindowFullScreen);
+    });
+    add(QKeySequence::HelpContents, [this] { showShortcuts(); });
+    if (!QKeySequence(QKeySequence::Quit).isEmpty())
+        add(QKeySequence::Quit, [this] { window()->close(); });
+}
+
+void MainShell::showShortcuts() {
+    auto* dialog = new FormDialog(QStringLiteral("Keyboard Shortcuts"), this, 420, QStringLiteral("keyboard"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("shortcutsDialog"));
+    QStringList lines;
+    for (const Shortcut& shortcut : shortcuts())
+        lines << shortcut.keys.toString(QKeySequence::NativeText) + QStringLiteral("  \u2014  ") + shortcut.what;
+    lines << QStringLiteral("Tab / Shift+Tab  \u2014  Next or previous control")
+          << QStringLiteral("Enter, Menu, Shift+F10  \u2014  A table row's actions");
+    dialog->addText(lines.join(QLatin1Char('\n')));
+    dialog->setActions(QStringLiteral("Close"), QString());
+    dialog->open();
+}
 
 // ---- Access -------------------------------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 
 #include "views/engine_view.h"
 
+#include <QKeySequence>
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -65,7 +67,19 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
+    // The keyboard shortcuts the shell offers (all the time, in the whole window), as listed for
+    // the user: the ten screens (Ctrl+1 ... Ctrl+0), the screen's search field, full screen, this
+    // list, and Quit where the platform has a key for it.
+    struct Shortcut {
+        QKeySequence keys;
+        QString what;
+    };
+    static QList<Shortcut> shortcuts();
+    // The list, in a dialog (F1).
+    void showShortcuts();
+
 private:
+    void _addShortcuts();
     bool _isIndexAccessible(int index) const;
     static int _screenNameToIndex(const QString& name);
     void _applyDefaultScreen();
