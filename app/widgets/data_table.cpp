@@ -1,12 +1,20 @@
 #include "widgets/data_table.h"
 
+#include "widgets/csv_export.h"
+#include "widgets/snack_bar_host.h"
 #include "widgets/table_delegate.h"
 #include "widgets/table_header.h"
 #include "widgets/text.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -375,6 +383,40 @@ void DataTable::currentChanged(const QModelIndex& current, const QModelIndex& pr
 void DataTable::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
     viewport()->update();
+}
+
+void DataTable::exportCsv(const QString& suggestedName) {
+    if (!model())
+        return;
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(suggestedName + QStringLiteral(".csv"));
+    const QString path = _chooseFile ? _chooseFile(this, suggested)
+                                     : QFileDialog::getSaveFileName(this, QStringLiteral("Export as CSV"), suggested,
+                                                                    QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray csv = tableToCsv(*model());
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        showSnackBar(QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return;
+    }
+    showSnackBar(QStringLiteral("Saved %1 rows to %2").arg(model()->rowCount()).arg(QDir::toNativeSeparators(path)));
+}
+
+// A right click offers the export (the Menu key opens the row's actions instead).
+void DataTable::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* csv = menu->addAction(QStringLiteral("Export as CSV\u2026"));
+    connect(csv, &QAction::triggered, this, [this] { exportCsv(suggestedExportName()); }, Qt::QueuedConnection);
+    menu->popup(event->globalPos());
+}
+
+QString DataTable::suggestedExportName() const {
+    QString name = accessibleName().simplified();
+    name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
+    return name.isEmpty() ? QStringLiteral("table") : name;
 }
 
 } // namespace qel

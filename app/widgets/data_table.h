@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class QMenu;
 
 namespace qel {
@@ -63,6 +65,13 @@ public:
     // button is pressed; several are offered in a menu at the row (its one QMenu, returned).
     QMenu* openRowActions();
 
+    // Asks where to save the table as CSV (csv_export.h), named after `suggestedName`, writes it
+    // and says on the snack bar what became of it. The chooser is a seam for tests.
+    void exportCsv(const QString& suggestedName);
+    // The file name the export suggests: the table's name, without what a file name cannot hold.
+    QString suggestedExportName() const;
+    void setSaveFileChooser(std::function<QString(QWidget*, const QString&)> choose) { _chooseFile = std::move(choose); }
+
 signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
 
@@ -72,9 +81,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    std::function<QString(QWidget*, const QString&)> _chooseFile;
     void modelChanged();
     void rowsChanged(const QModelIndex& parent, int first, int last);
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);

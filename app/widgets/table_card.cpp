@@ -1,5 +1,6 @@
 #include "widgets/table_card.h"
 
+#include "widgets/buttons.h"
 #include "widgets/data_table.h"
 #include "widgets/reading_direction.h"
 #include "widgets/scrolling_page.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qel {
@@ -42,11 +44,17 @@ TableCard::TableCard(const QString& title, QWidget* parent) : Card(parent, 0) {
 
     _table = new DataTable(this);
     _table->setAccessibleName(title); // a screen reader names the table by its card
+    auto* exportButton = makeIconButton(QStringLiteral("download"), QStringLiteral("Export as CSV"), {}, this, 20);
+    exportButton->setObjectName(QStringLiteral("exportCsvButton"));
+    connect(exportButton, &QToolButton::clicked, this, [this] { _table->exportCsv(_table->suggestedExportName()); });
+    _headingEndLayout->addWidget(exportButton, 0, Qt::AlignVCenter);
+    _headingEnd->show();
     contentLayout()->addWidget(_table);
 }
 
 void TableCard::addHeadingWidget(QWidget* widget) {
-    _headingEndLayout->addWidget(widget, 0, Qt::AlignVCenter);
+    // Before the export button, which stays at the trailing end.
+    _headingEndLayout->insertWidget(qMax(0, _headingEndLayout->count() - 1), widget, 0, Qt::AlignVCenter);
     _headingEnd->show();
 }
 

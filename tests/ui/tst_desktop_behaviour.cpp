@@ -1,12 +1,16 @@
 // What users of desktop programs take for granted, built once for the whole kit.
 
 #include "theme/app_theme.h"
+#include "widgets/csv_export.h"
+#include "widgets/data_table.h"
 #include "widgets/form_dialog.h"
+#include "widgets/table_model.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -14,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +79,9 @@ private slots:
     void enterPressesTheFocusedButton();
     void dialogOpensInItsFirstField_data();
     void dialogOpensInItsFirstField();
+    void csvFields_data();
+    void csvFields();
+    void tableExportsAsShown();
 };
 
 void TestDesktopBehaviour::wheelOverUnfocusedControlScrollsThePage_data() {
@@ -188,6 +196,62 @@ void TestDesktopBehaviour::dialogOpensInItsFirstField() {
     QCOMPARE(QApplication::focusWidget(), dialog.field(QStringLiteral("severity")));
     QCOMPARE(dialog.field(QStringLiteral("title"))->accessibleName(), QStringLiteral("Incident Title"));
     dialog.reject();
+}
+
+void TestDesktopBehaviour::csvFields_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("plain") << QStringLiteral("EK 201") << QByteArray("EK 201");
+    QTest::newRow("a comma") << QStringLiteral("Dubai, UAE") << QByteArray("\"Dubai, UAE\"");
+    QTest::newRow("quotes doubled") << QStringLiteral("the \"A\" gate") << QByteArray("\"the \"\"A\"\" gate\"");
+    QTest::newRow("a line break") << QStringLiteral("line one\nline two") << QByteArray("\"line one\nline two\"");
+    QTest::newRow("Arabic as UTF-8") << QStringLiteral("\u062F\u0628\u064A") << QStringLiteral("\u062F\u0628\u064A").toUtf8();
+    QTest::newRow("a formula made inert") << QStringLiteral("=HYPERLINK(\"x\")")
+                                          << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+    QTest::newRow("plus") << QStringLiteral("+1") << QByteArray("'+1");
+    QTest::newRow("minus") << QStringLiteral("-2+3") << QByteArray("'-2+3");
+    QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QByteArray("'@SUM(A1)");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void TestDesktopBehaviour::csvFields() {
+    QFETCH(QString, value);
+    QFETCH(QByteArray, field);
+    QCOMPARE(csvField(value), field);
+}
+
+namespace {
+struct Bag {
+    QString tag;
+    QString passenger;
+};
+} // namespace
+
+// The rows and columns as shown, headings first, the column of buttons left out; a BOM and CR LF.
+void TestDesktopBehaviour::tableExportsAsShown() {
+    DataTable view;
+    auto* model = new RecordTableModel<Bag>(
+        {{.heading = QStringLiteral("Bag Tag"), .text = [](const Bag& b) { return b.tag; }},
+         {.heading = QStringLiteral("Passenger"), .text = [](const Bag& b) { return b.passenger; }},
+         {.heading = QStringLiteral("Action"),
+          .actions = [](const Bag&) { return QList<CellAction>{{.id = QStringLiteral("load"), .text = QStringLiteral("Load")}}; }}},
+        &view);
+    view.setModel(model);
+    model->setRecords({{QStringLiteral("0125883912"), QStringLiteral("Kellerby, Adrian")},
+                       {QStringLiteral("0125883913"), QStringLiteral("=cmd")}});
+    QCOMPARE(tableToCsv(*model), QByteArray("\xEF\xBB\xBF"
+                                            "Bag Tag,Passenger\r\n"
+                                            "0125883912,\"Kellerby, Adrian\"\r\n"
+                                            "0125883913,'=cmd\r\n"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bags.csv"));
+    view.setSaveFileChooser([&path](QWidget*, const QString& suggested) {
+        return suggested.endsWith(QLatin1String("Bags.csv")) ? path : QString();
+    });
+    view.exportCsv(QStringLiteral("Bags"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), tableToCsv(*model));
 }
 
 QTEST_MAIN(TestDesktopBehaviour)

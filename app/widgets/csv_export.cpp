@@ -1,0 +1,73 @@
+#include "widgets/csv_export.h"
+
+#include "widgets/table_model.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+
+namespace qel {
+
+namespace {
+
+// A column of buttons only: nothing to export.
+bool holdsButtonsOnly(const QAbstractItemModel& model, int column) {
+    if (model.rowCount() == 0)
+        return false;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QVariant cell = model.index(row, column).data(TableModel::CellRole);
+        if (!cell.canConvert<CellContent>())
+            return false;
+        const CellContent content = cell.value<CellContent>();
+        if (content.actions.isEmpty() || !content.text.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString cellText(const QAbstractItemModel& model, int row, int column) {
+    const QModelIndex index = model.index(row, column);
+    const QVariant cell = index.data(TableModel::CellRole);
+    if (cell.canConvert<CellContent>())
+        return cell.value<CellContent>().text;
+    return index.data(Qt::DisplayRole).toString();
+}
+
+} // namespace
+
+QByteArray csvField(const QString& value) {
+    QString text = value;
+    if (!text.isEmpty() && (text.front() == u'=' || text.front() == u'+' || text.front() == u'-' ||
+                            text.front() == u'@' || text.front() == u'\t' || text.front() == u'\r'))
+        text.prepend(u'\'');
+    const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    if (!quoted)
+        return text.toUtf8();
+    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return '"' + text.toUtf8() + '"';
+}
+
+QByteArray tableToCsv(const QAbstractItemModel& model) {
+    QList<int> columns;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (!holdsButtonsOnly(model, column))
+            columns.append(column);
+    }
+    QByteArray csv("\xEF\xBB\xBF");
+    const auto line = [&csv, &columns](const auto& fieldOf) {
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                csv += ',';
+            csv += csvField(fieldOf(columns[i]));
+        }
+        csv += "\r\n";
+    };
+    line([&model](int column) {
+        // A heading wrapped onto two lines is one heading.
+        return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+    });
+    for (int row = 0; row < model.rowCount(); ++row)
+        line([&model, row](int column) { return cellText(model, row, column); });
+    return csv;
+}
+
+} // namespace qel
