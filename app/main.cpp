@@ -4,11 +4,13 @@
 #include "root/corvane_qel_app.h"
 #include "services/client_config.h"
 #include "services/debug_log.h"
+#include "services/log_file.h"
 #include "theme/app_theme.h"
 #include "theme/font_configuration.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace qel {
 
@@ -47,6 +49,8 @@ void prepareApplication() {
     // tooltips) stay US English whatever display language the user picks.
     QCoreApplication::setApplicationName(QStringLiteral("Corvane QEL - Halvern"));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    LogFile::install(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                     QStringLiteral("/logs"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The theme's first step loads the icon font, the process's first font look-up.
     finishReadingFontConfiguration();

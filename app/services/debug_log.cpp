@@ -1,5 +1,7 @@
 #include "services/debug_log.h"
 
+#include "services/log_file.h"
+
 Q_LOGGING_CATEGORY(lcQel, "qel")
 
 namespace qel {
@@ -15,6 +17,7 @@ void debugLog(const QString& line) {
         sink(line);
         return;
     }
+    LogFile::append(QStringLiteral("debug"), line);
     qCDebug(lcQel).noquote() << line;
 }
 
