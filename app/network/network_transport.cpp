@@ -4,7 +4,10 @@
 #include "services/backend_client.h"
 #include "services/large_pages.h"
 
+#include "build_config.h"
+
 #include <QCoroNetworkReply>
+#include <QSysInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,6 +19,12 @@
 #include <algorithm>
 
 namespace qel::backend {
+
+QByteArray userAgent() {
+    static const QByteArray agent = "Corvane-QEL/" + QByteArray(build::kVersion) + " (" +
+                                    QSysInfo::prettyProductName().toUtf8() + "; Qt " + qVersion() + ")";
+    return agent;
+}
 
 namespace {
 
@@ -166,6 +175,8 @@ QCoro::Task<RawAnswer> fetchOver(QNetworkAccessManager& network, QByteArray meth
     }
 
     QNetworkRequest request(target);
+    // The backend's logs say which program and version asked.
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
     // Credentials and bearer tokens must not follow a redirect to another host or scheme.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (scheme == u"https") {

@@ -13,6 +13,9 @@ class QNetworkAccessManager;
 
 namespace qel::backend {
 
+// "Corvane-QEL/<version> (<operating system>; Qt <version>)", sent with every request.
+QByteArray userAgent();
+
 class NetworkTransport {
 public:
     NetworkTransport();

@@ -2,6 +2,7 @@
 // server on 127.0.0.1: what is sent, how every kind of answer is taken, what is stored,
 // logged and notified.
 
+#include "build_config.h"
 #include "services/qel_engine.h"
 #include "support/gateway_fixture.h"
 
@@ -518,6 +519,7 @@ void GatewayClientTest::loginRequestShape() {
     QCOMPARE(login.method, QByteArray("POST"));
     QCOMPARE(login.path, kApiPath + kLogin);
     QCOMPARE(login.header("Content-Type"), QByteArray("application/json"));
+    QVERIFY(login.header("User-Agent").startsWith("Corvane-QEL/" + QByteArray(build::kVersion) + " ("));
     QVERIFY(!login.hasHeader("Authorization"));
     QVERIFY(!login.hasHeader("X-Data-Id"));
     // Members in the given order, every value a JSON string, UTF-8.

@@ -3,6 +3,7 @@
 // and the user area with sign-out.
 
 #include "root/corvane_qel_app.h"
+#include "build_config.h"
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
@@ -122,6 +123,7 @@ class TestMainShell : public QObject {
 private slots:
     void initTestCase();
     void keyboardShortcuts();
+    void aboutDialogCopiesDiagnostics();
     void sidebarEntriesFollowTheRole_data();
     void sidebarEntriesFollowTheRole();
     void hiddenEntriesTakeNoSpace();
@@ -879,6 +881,26 @@ void TestMainShell::keyboardShortcuts() {
     for (const QLabel* label : dialog->findChildren<QLabel*>())
         listsScreens = listsScreens || label->text().contains(QKeySequence(Qt::CTRL | Qt::Key_1).toString(QKeySequence::NativeText));
     QVERIFY(listsScreens);
+    dialog->reject();
+}
+
+// The About dialog says which build runs where, against which backend, and copies it.
+void TestMainShell::aboutDialogCopiesDiagnostics() {
+    ShellHarness h([](QelEngine& engine) { engine.backendUrl = QStringLiteral("https://ops.example.org/backend/api"); });
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    h.shell->showAbout();
+    auto* dialog = h.shell->findChild<QDialog*>(QStringLiteral("aboutDialog"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    const QString text = h.shell->diagnostics();
+    for (const QString& part : {QStringLiteral("Corvane QEL ") + QString::fromLatin1(build::kVersion) + QLatin1Char('+'),
+                                QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
+                                QStringLiteral("Backend: https://ops.example.org/backend/api")})
+        QVERIFY2(text.contains(part), qPrintable(text));
+    auto* copy = dialog->findChild<QPushButton*>(QStringLiteral("copyDiagnostics"));
+    QVERIFY(copy);
+    copy->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
     dialog->reject();
 }
 

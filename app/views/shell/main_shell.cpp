@@ -1,5 +1,7 @@
 #include "views/shell/main_shell.h"
 
+#include "build_config.h"
+#include "services/log_file.h"
 #include "services/qel_engine.h"
 #include "services/roles.h"
 #include "views/shell/screen_factory.h"
@@ -11,6 +13,12 @@
 #include "widgets/snack_bar_host.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -140,6 +148,42 @@ void MainShell::showShortcuts() {
           << QStringLiteral("Enter, Menu, Shift+F10  \u2014  A table row's actions");
     dialog->addText(lines.join(QLatin1Char('\n')));
     dialog->setActions(QStringLiteral("Close"), QString());
+    QPushButton* about = dialog->addAction(QStringLiteral("About Corvane QEL"));
+    connect(about, &QPushButton::clicked, this, [this, dialog] {
+        dialog->accept();
+        showAbout();
+    });
+    dialog->open();
+}
+
+QString MainShell::diagnostics() const {
+    const QString logs = LogFile::folder();
+    return QStringLiteral("Corvane QEL %1+%2\nQt %3\nPlatform: %4 (%5)\nBackend: %6\nLog files: %7")
+        .arg(QString::fromLatin1(build::kVersion), QString::fromLatin1(build::kBuildNumber),
+             QString::fromLatin1(qVersion()), QSysInfo::prettyProductName(), QSysInfo::currentCpuArchitecture(),
+             engine().backendUrl.isEmpty() ? QStringLiteral("none") : engine().backendUrl,
+             logs.isEmpty() ? QStringLiteral("none") : QDir::toNativeSeparators(logs));
+}
+
+void MainShell::showAbout() {
+    auto* dialog = new FormDialog(QStringLiteral("About Corvane QEL"), this, 460, QStringLiteral("info"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("aboutDialog"));
+    const QString text = diagnostics();
+    QLabel* details = dialog->addText(text);
+    details->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    dialog->setActions(QStringLiteral("Close"), QString());
+    QPushButton* copy = dialog->addAction(QStringLiteral("Copy diagnostics"));
+    copy->setObjectName(QStringLiteral("copyDiagnostics"));
+    connect(copy, &QPushButton::clicked, this, [text] {
+        QGuiApplication::clipboard()->setText(text);
+        showSnackBar(QStringLiteral("Diagnostics copied to clipboard"));
+    });
+    if (!LogFile::folder().isEmpty()) {
+        QPushButton* logs = dialog->addAction(QStringLiteral("Open log folder"));
+        connect(logs, &QPushButton::clicked, this,
+                [] { QDesktopServices::openUrl(QUrl::fromLocalFile(LogFile::folder())); });
+    }
     dialog->open();
 }
 

@@ -64,9 +64,6 @@ public:
     void openDrawer();
     void closeDrawer();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
     // The keyboard shortcuts the shell offers (all the time, in the whole window), as listed for
     // the user: the ten screens (Ctrl+1 ... Ctrl+0), the screen's search field, full screen, this
     // list, and Quit where the platform has a key for it.
@@ -75,8 +72,15 @@ protected:
         QString what;
     };
     static QList<Shortcut> shortcuts();
-    // The list, in a dialog (F1).
+    // The list, in a dialog (F1), which also leads to the About dialog.
     void showShortcuts();
+    // Version, build, Qt, platform, the backend in use and where the log files are, with a
+    // button that copies them for a support request and one that opens the log folder.
+    void showAbout();
+    QString diagnostics() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _addShortcuts();
