@@ -39,7 +39,8 @@ void rotateIfFull(State& s) {
         QFile::rename(logPath(s.folder, 0), logPath(s.folder, 1));
     }
     s.file.setFileName(logPath(s.folder, 0));
-    s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    // Lines end with LF on every system (Windows' editors read it), so the file reads the same.
+    s.file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -48,7 +48,14 @@ void collectUnnamed(QAccessibleInterface* node, QStringList& unnamed, int depth 
     const QAccessible::State state = node->state();
     if (state.invisible || state.offscreen)
         return;
-    if (isInteractive(node->role()) && !state.disabled && node->text(QAccessible::Name).trimmed().isEmpty()) {
+    // Qt on Linux reads a drop-down's current choice as its name; Windows' screen readers need a
+    // name of its own, so a drop-down counts as named only by its accessible name or a label.
+    QString name = node->text(QAccessible::Name).trimmed();
+    if (node->role() == QAccessible::ComboBox && node->object()) {
+        auto* box = static_cast<QWidget*>(node->object());
+        name = box->accessibleName();
+    }
+    if (isInteractive(node->role()) && !state.disabled && name.isEmpty()) {
         QObject* object = node->object();
         unnamed << QStringLiteral("%1 (%2 \"%3\")")
                        .arg(QString::number(node->role(), 16),

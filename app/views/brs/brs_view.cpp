@@ -114,6 +114,9 @@ QWidget* filterGroup(const QString& label, QComboBox* box, QWidget* leading, QWi
     auto* text = makePlainLabel(label, 14, true, AppTheme::kText, group);
     row->addWidget(text);
     box->setParent(group);
+    // Named by its label (Windows' screen readers do not read a drop-down's choice as its name).
+    text->setBuddy(box);
+    box->setAccessibleName(QString(label).remove(QLatin1Char(':')));
     row->addWidget(box);
     return group;
 }

@@ -210,6 +210,7 @@ QWidget* SettingsView::_buildLanguageCard() {
     field->setSpacing(6);
     field->addWidget(fieldLabel(QStringLiteral("Active Language"), card));
     _language = makeChoiceBox(QStringLiteral("languageBox"), card);
+    _language->setAccessibleName(QStringLiteral("Active Language"));
     for (const AppLanguage& language : AppLocalizations::supportedLanguages()) {
         QString text =
             language.nativeName + QStringLiteral(" (") + language.englishName + QStringLiteral(") ");
@@ -253,6 +254,7 @@ QWidget* SettingsView::_buildStartupCard() {
                         1);
     column->addLayout(labelRow);
     _startupScreen = makeChoiceBox(QStringLiteral("startupScreenBox"), card);
+    _startupScreen->setAccessibleName(QStringLiteral("Default Screen to Automatically Load on Startup"));
     for (const roles::StartupChoice& choice : roles::startupChoices())
         _startupScreen->addItem(QString(choice.text), QString(choice.name));
     connect(_startupScreen, &QComboBox::activated, this, [this](int index) {

@@ -213,6 +213,7 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
     // 6. Language picker: the supported languages by their own names, no underline.
     _languagePicker = new QComboBox(this);
     _languagePicker->setObjectName(QStringLiteral("languagePicker"));
+    _languagePicker->setAccessibleName(QStringLiteral("Display language"));
     for (const AppLanguage& language : AppLocalizations::supportedLanguages())
         _languagePicker->addItem(language.nativeName, language.code);
     _languagePicker->setCursor(Qt::PointingHandCursor);
