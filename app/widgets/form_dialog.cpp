@@ -42,6 +42,9 @@ public:
 FormDialog::FormDialog(const QString& title, QWidget* parent, int contentWidth, const QString& titleIcon)
     : QDialog(parent) {
     setWindowTitle(title);
+    // A frame of its own, whatever the window manager draws around it (or does not).
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QDialog { border: 1px solid %1; }").arg(QColor::fromRgba(AppTheme::kCardBorder).name()));
     setModal(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 20);
@@ -146,8 +149,29 @@ QWidget* FormDialog::makeField(const FieldSpec& spec) {
     return box;
 }
 
+void FormDialog::hideEvent(QHideEvent* event) {
+    delete _backdrop;
+    _backdrop = nullptr;
+    QDialog::hideEvent(event);
+}
+
+FormDialog::~FormDialog() {
+    delete _backdrop;
+}
+
 void FormDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The window behind is dimmed while the dialog is open, so that the dialog stands out from
+    // the cards it opens over (and it is plain that they wait).
+    if (QWidget* behind = parentWidget() ? parentWidget()->window() : nullptr; behind && !_backdrop) {
+        _backdrop = new QWidget(behind);
+        _backdrop->setObjectName(QStringLiteral("dialogBackdrop"));
+        _backdrop->setAttribute(Qt::WA_StyledBackground);
+        _backdrop->setStyleSheet(QStringLiteral("#dialogBackdrop { background: rgba(15, 23, 42, 90); }"));
+        _backdrop->setGeometry(behind->rect());
+        _backdrop->raise();
+        _backdrop->show();
+    }
     // The user types at once: the dialog opens with the focus in its first field.
     if (_firstField && !_firstField->hasFocus())
         _firstField->setFocus(Qt::OtherFocusReason);

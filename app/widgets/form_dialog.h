@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -60,6 +61,7 @@ class FormDialog : public QDialog {
 public:
     explicit FormDialog(const QString& title, QWidget* parent = nullptr, int contentWidth = 480,
                         const QString& titleIcon = {});
+    ~FormDialog() override;
 
     // A row of fields side by side, sharing the width equally.
     void addRow(const QList<FieldSpec>& fields);
@@ -104,6 +106,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void submit();
@@ -117,6 +120,7 @@ private:
     QToolButton* _close = nullptr;
     QHash<QString, QWidget*> _fields;
     QWidget* _firstField = nullptr;
+    QPointer<QWidget> _backdrop; // over the window behind, while the dialog is shown
     std::function<bool(const FormDialog&)> _check;
 };
 

@@ -79,6 +79,7 @@ private slots:
     void enterPressesTheFocusedButton();
     void dialogOpensInItsFirstField_data();
     void dialogOpensInItsFirstField();
+    void dialogDimsTheWindowBehind();
     void csvFields_data();
     void csvFields();
     void tableExportsAsShown();
@@ -196,6 +197,25 @@ void TestDesktopBehaviour::dialogOpensInItsFirstField() {
     QCOMPARE(QApplication::focusWidget(), dialog.field(QStringLiteral("severity")));
     QCOMPARE(dialog.field(QStringLiteral("title"))->accessibleName(), QStringLiteral("Incident Title"));
     dialog.reject();
+}
+
+// While a dialog is open the window behind is dimmed, all of it; closed, it is clear again.
+void TestDesktopBehaviour::dialogDimsTheWindowBehind() {
+    QWidget window;
+    window.resize(800, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* dialog = new FormDialog(QStringLiteral("Schedule VIP Flight"), &window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setActions(QStringLiteral("Schedule"));
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* backdrop = window.findChild<QWidget*>(QStringLiteral("dialogBackdrop"));
+    QVERIFY(backdrop);
+    QVERIFY(backdrop->isVisible());
+    QCOMPARE(backdrop->geometry(), window.rect());
+    dialog->reject();
+    QTRY_VERIFY(!window.findChild<QWidget*>(QStringLiteral("dialogBackdrop")));
 }
 
 void TestDesktopBehaviour::csvFields_data() {
