@@ -1,6 +1,6 @@
 #include "widgets/data_table.h"
 
-#include "widgets/csv_export.h"
+#include "widgets/table_export.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/table_delegate.h"
 #include "widgets/table_header.h"
@@ -14,6 +14,9 @@
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QRegularExpression>
 #include <QMenu>
 #include <QScrollBar>
@@ -417,6 +420,25 @@ QString DataTable::suggestedExportName() const {
     QString name = accessibleName().simplified();
     name.remove(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")));
     return name.isEmpty() ? QStringLiteral("table") : name;
+}
+
+bool DataTable::printRows(const QString& title) {
+    if (!model())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    const bool chosen = _choosePrinter ? _choosePrinter(printer, this) : [&printer, this, &title] {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("Print ") + title);
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!chosen)
+        return false;
+    QTextDocument document;
+    document.setDefaultFont(font());
+    document.setHtml(tableToHtml(*model(), title));
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
 }
 
 } // namespace qel

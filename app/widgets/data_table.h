@@ -10,6 +10,7 @@
 #include <functional>
 
 class QMenu;
+class QPrinter;
 
 namespace qel {
 
@@ -68,6 +69,10 @@ public:
     // Asks where to save the table as CSV (csv_export.h), named after `suggestedName`, writes it
     // and says on the snack bar what became of it. The chooser is a seam for tests.
     void exportCsv(const QString& suggestedName);
+    // Prints the rows as shown under `title`, through the print dialog (a seam for tests: the
+    // chooser sets the printer up and says whether to print). False when nothing was printed.
+    bool printRows(const QString& title);
+    void setPrinterChooser(std::function<bool(QPrinter&, QWidget*)> choose) { _choosePrinter = std::move(choose); }
     // The file name the export suggests: the table's name, without what a file name cannot hold.
     QString suggestedExportName() const;
     void setSaveFileChooser(std::function<QString(QWidget*, const QString&)> choose) { _chooseFile = std::move(choose); }
@@ -86,6 +91,7 @@ protected:
 
 private:
     std::function<QString(QWidget*, const QString&)> _chooseFile;
+    std::function<bool(QPrinter&, QWidget*)> _choosePrinter;
     void modelChanged();
     void rowsChanged(const QModelIndex& parent, int first, int last);
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);

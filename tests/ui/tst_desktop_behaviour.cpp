@@ -1,7 +1,7 @@
 // What users of desktop programs take for granted, built once for the whole kit.
 
 #include "theme/app_theme.h"
-#include "widgets/csv_export.h"
+#include "widgets/table_export.h"
 #include "widgets/data_table.h"
 #include "widgets/form_dialog.h"
 #include "widgets/table_model.h"
@@ -12,11 +12,14 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QSpontaneKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +86,7 @@ private slots:
     void csvFields_data();
     void csvFields();
     void tableExportsAsShown();
+    void tablePrintsAsShown();
 };
 
 void TestDesktopBehaviour::wheelOverUnfocusedControlScrollsThePage_data() {
@@ -272,6 +276,43 @@ void TestDesktopBehaviour::tableExportsAsShown() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), tableToCsv(*model));
+}
+
+// Printed (here into a PDF) with its title, headings and rows, the column of buttons left out.
+void TestDesktopBehaviour::tablePrintsAsShown() {
+    DataTable view;
+    auto* model = new RecordTableModel<Bag>(
+        {{.heading = QStringLiteral("Bag Tag"), .text = [](const Bag& b) { return b.tag; }},
+         {.heading = QStringLiteral("Passenger"), .text = [](const Bag& b) { return b.passenger; }},
+         {.heading = QStringLiteral("Action"),
+          .actions = [](const Bag&) { return QList<CellAction>{{.id = QStringLiteral("load"), .text = QStringLiteral("Load")}}; }}},
+        &view);
+    view.setModel(model);
+    model->setRecords({{QStringLiteral("0125883912"), QStringLiteral("Adrian <b>Kellerby</b>")}});
+    const QString html = tableToHtml(*model, QStringLiteral("Bags & ULDs"));
+    QVERIFY(html.contains(QLatin1String("<h2>Bags &amp; ULDs</h2>")));
+    QVERIFY(html.contains(QLatin1String("<td>Adrian &lt;b&gt;Kellerby&lt;/b&gt;</td>")));
+    QVERIFY(!html.contains(QLatin1String("Action")));
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("bags.pdf"));
+    view.setPrinterChooser([&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    QVERIFY(view.printRows(QStringLiteral("Bags")));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(5), QByteArray("%PDF-"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("the PDF's text is read with poppler's pdftotext (Linux)");
+    QProcess reader;
+    reader.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    QVERIFY2(text.contains(QLatin1String("0125883912")) && text.contains(QLatin1String("Bag Tag")), qPrintable(text));
 }
 
 QTEST_MAIN(TestDesktopBehaviour)

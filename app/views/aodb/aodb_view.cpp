@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qel {
@@ -148,6 +149,10 @@ AodbView::AodbView(QelEngine& engine, QWidget* parent)
     _clearSearch->setToolTip(QStringLiteral("Clear"));
     _clearSearch->setVisible(false);
     filterRow->addWidget(_searchField, 1);
+    auto* print = makeIconButton(QStringLiteral("print"), QStringLiteral("Print the flights shown"), {}, filterCard, 22);
+    print->setObjectName(QStringLiteral("printFlights"));
+    connect(print, &QToolButton::clicked, this, [this] { _table->printRows(_title->text()); });
+    filterRow->addWidget(print);
     filterCard->contentLayout()->addLayout(filterRow);
     page->addWidget(filterCard);
 

@@ -1,4 +1,4 @@
-#include "widgets/csv_export.h"
+#include "widgets/table_export.h"
 
 #include "widgets/table_model.h"
 
@@ -46,12 +46,22 @@ QByteArray csvField(const QString& value) {
     return '"' + text.toUtf8() + '"';
 }
 
-QByteArray tableToCsv(const QAbstractItemModel& model) {
+static QList<int> exportedColumns(const QAbstractItemModel& model) {
     QList<int> columns;
     for (int column = 0; column < model.columnCount(); ++column) {
         if (!holdsButtonsOnly(model, column))
             columns.append(column);
     }
+    return columns;
+}
+
+static QString headingText(const QAbstractItemModel& model, int column) {
+    // A heading wrapped onto two lines is one heading.
+    return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+}
+
+QByteArray tableToCsv(const QAbstractItemModel& model) {
+    const QList<int> columns = exportedColumns(model);
     QByteArray csv("\xEF\xBB\xBF");
     const auto line = [&csv, &columns](const auto& fieldOf) {
         for (qsizetype i = 0; i < columns.size(); ++i) {
@@ -61,13 +71,26 @@ QByteArray tableToCsv(const QAbstractItemModel& model) {
         }
         csv += "\r\n";
     };
-    line([&model](int column) {
-        // A heading wrapped onto two lines is one heading.
-        return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
-    });
+    line([&model](int column) { return headingText(model, column); });
     for (int row = 0; row < model.rowCount(); ++row)
         line([&model, row](int column) { return cellText(model, row, column); });
     return csv;
+}
+
+QString tableToHtml(const QAbstractItemModel& model, const QString& title) {
+    const QList<int> columns = exportedColumns(model);
+    QString html = QStringLiteral("<h2>") + title.toHtmlEscaped() +
+                   QStringLiteral("</h2><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
+    for (const int column : columns)
+        html += QStringLiteral("<th align=\"left\">") + headingText(model, column).toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (int row = 0; row < model.rowCount(); ++row) {
+        html += QStringLiteral("<tr>");
+        for (const int column : columns)
+            html += QStringLiteral("<td>") + cellText(model, row, column).toHtmlEscaped() + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
 }
 
 } // namespace qel
