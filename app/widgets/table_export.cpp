@@ -9,27 +9,28 @@ namespace qel {
 
 namespace {
 
-// A column of buttons only: nothing to export.
-bool holdsButtonsOnly(const QAbstractItemModel& model, int column) {
-    if (model.rowCount() == 0)
-        return false;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const QVariant cell = model.index(row, column).data(TableModel::CellRole);
-        if (!cell.canConvert<CellContent>())
-            return false;
-        const CellContent content = cell.value<CellContent>();
-        if (content.actions.isEmpty() || !content.text.isEmpty())
-            return false;
-    }
-    return true;
-}
-
 QString cellText(const QAbstractItemModel& model, int row, int column) {
     const QModelIndex index = model.index(row, column);
     const QVariant cell = index.data(TableModel::CellRole);
     if (cell.canConvert<CellContent>())
         return cell.value<CellContent>().text;
     return index.data(Qt::DisplayRole).toString();
+}
+
+// Every column but those of buttons only, which have nothing to export.
+QList<int> exportedColumns(const QAbstractItemModel& model) {
+    const auto* table = qobject_cast<const TableModel*>(&model);
+    QList<int> columns;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (!table || !table->holdsButtonsOnly(column))
+            columns.append(column);
+    }
+    return columns;
+}
+
+QString headingText(const QAbstractItemModel& model, int column) {
+    // A heading wrapped onto two lines is one heading.
+    return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
 }
 
 } // namespace
@@ -44,20 +45,6 @@ QByteArray csvField(const QString& value) {
         return text.toUtf8();
     text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return '"' + text.toUtf8() + '"';
-}
-
-static QList<int> exportedColumns(const QAbstractItemModel& model) {
-    QList<int> columns;
-    for (int column = 0; column < model.columnCount(); ++column) {
-        if (!holdsButtonsOnly(model, column))
-            columns.append(column);
-    }
-    return columns;
-}
-
-static QString headingText(const QAbstractItemModel& model, int column) {
-    // A heading wrapped onto two lines is one heading.
-    return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
 }
 
 QByteArray tableToCsv(const QAbstractItemModel& model) {

@@ -100,6 +100,10 @@ bool TableModel::keepsWhole(int column) const {
     return column >= 0 && column < _columns.size() && _columns[column].keepWhole;
 }
 
+bool TableModel::holdsButtonsOnly(int column) const {
+    return column >= 0 && column < _columns.size() && _columns[column].buttonsOnly;
+}
+
 void TableModel::markAllRowsChanged() {
     const int rows = rowCount();
     if (rows > 0 && columnCount() > 0)

@@ -147,6 +147,8 @@ public:
     // Whether the column is fitted to its whole contents and never narrowed: an identifier
     // column, or one with buttons (a button cannot be cut).
     bool keepsWhole(int column) const;
+    // Whether the column shows buttons and no text (left out of an export).
+    bool holdsButtonsOnly(int column) const;
 
 protected:
     struct ColumnInfo {
@@ -156,6 +158,7 @@ protected:
         QColor headingColor;
         int maxWidth = 0;
         bool keepWhole = false;
+        bool buttonsOnly = false;
     };
     // Replaces the column descriptions; call inside a model reset.
     void setColumnInfo(QList<ColumnInfo> columns) { _columns = std::move(columns); }
@@ -179,7 +182,8 @@ public:
         QList<ColumnInfo> info;
         for (const ColumnSpec<T>& spec : _specs)
             info.append({spec.heading, spec.minWidth, spec.alignment, spec.headingColor, spec.maxWidth,
-                         spec.identifier || static_cast<bool>(spec.actions)});
+                         spec.identifier || static_cast<bool>(spec.actions),
+                         static_cast<bool>(spec.actions) && !spec.text});
         setColumnInfo(std::move(info));
         endResetModel();
     }
