@@ -249,11 +249,9 @@ struct Bag {
     QString tag;
     QString passenger;
 };
-} // namespace
 
-// The rows and columns as shown, headings first, the column of buttons left out; a BOM and CR LF.
-void TestDesktopBehaviour::tableExportsAsShown() {
-    DataTable view;
+// A bag tag, a passenger and a column of buttons, shown in `view`.
+RecordTableModel<Bag>* bagTable(DataTable& view) {
     auto* model = new RecordTableModel<Bag>(
         {{.heading = QStringLiteral("Bag Tag"), .text = [](const Bag& b) { return b.tag; }},
          {.heading = QStringLiteral("Passenger"), .text = [](const Bag& b) { return b.passenger; }},
@@ -261,6 +259,14 @@ void TestDesktopBehaviour::tableExportsAsShown() {
           .actions = [](const Bag&) { return QList<CellAction>{{.id = QStringLiteral("load"), .text = QStringLiteral("Load")}}; }}},
         &view);
     view.setModel(model);
+    return model;
+}
+} // namespace
+
+// The rows and columns as shown, headings first, the column of buttons left out; a BOM and CR LF.
+void TestDesktopBehaviour::tableExportsAsShown() {
+    DataTable view;
+    RecordTableModel<Bag>* model = bagTable(view);
     model->setRecords({{QStringLiteral("0125883912"), QStringLiteral("Kellerby, Adrian")},
                        {QStringLiteral("0125883913"), QStringLiteral("=cmd")}});
     QCOMPARE(tableToCsv(*model), QByteArray("\xEF\xBB\xBF"
@@ -281,13 +287,7 @@ void TestDesktopBehaviour::tableExportsAsShown() {
 // Printed (here into a PDF) with its title, headings and rows, the column of buttons left out.
 void TestDesktopBehaviour::tablePrintsAsShown() {
     DataTable view;
-    auto* model = new RecordTableModel<Bag>(
-        {{.heading = QStringLiteral("Bag Tag"), .text = [](const Bag& b) { return b.tag; }},
-         {.heading = QStringLiteral("Passenger"), .text = [](const Bag& b) { return b.passenger; }},
-         {.heading = QStringLiteral("Action"),
-          .actions = [](const Bag&) { return QList<CellAction>{{.id = QStringLiteral("load"), .text = QStringLiteral("Load")}}; }}},
-        &view);
-    view.setModel(model);
+    RecordTableModel<Bag>* model = bagTable(view);
     model->setRecords({{QStringLiteral("0125883912"), QStringLiteral("Adrian <b>Kellerby</b>")}});
     const QString html = tableToHtml(*model, QStringLiteral("Bags & ULDs"));
     QVERIFY(html.contains(QLatin1String("<h2>Bags &amp; ULDs</h2>")));
