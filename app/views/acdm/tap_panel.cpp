@@ -1,8 +1,8 @@
 #include "views/acdm/tap_panel.h"
 
 #include "theme/app_theme.h"
+#include "widgets/pressable_accessible.h"
 
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,40 +11,21 @@ namespace qel {
 
 namespace {
 
-// A panel is read out as one button named by what it shows: the texts of its visible labels,
-// in order (a step's name and time, an equipment's name and state), as they are now.
-class TapPanelAccessible final : public QAccessibleWidget {
-public:
-    explicit TapPanelAccessible(TapPanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {
-        addControllingSignal(QStringLiteral("clicked(bool)"));
-    }
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind != QAccessible::Name || !widget()->accessibleName().isEmpty())
-            return QAccessibleWidget::text(kind);
+// A panel is read out as one button named by what it shows: the texts of its visible labels, in
+// order (a step's name and time, an equipment's name and state), as they are now.
+QAccessibleInterface* tapPanelAccessible(const QString&, QObject* object) {
+    auto* panel = qobject_cast<TapPanel*>(object);
+    if (!panel)
+        return nullptr;
+    const auto shownTexts = [panel] {
         QStringList texts;
-        for (const QLabel* label : widget()->findChildren<QLabel*>()) {
-            if (label->isVisibleTo(widget()) && !label->text().trimmed().isEmpty())
+        for (const QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(panel) && !label->text().trimmed().isEmpty())
                 texts << label->text().simplified();
         }
         return texts.join(QStringLiteral(", "));
-    }
-
-    QStringList actionNames() const override {
-        return static_cast<const TapPanel*>(widget())->isTappable() ? QStringList{pressAction()} : QStringList{};
-    }
-
-    void doAction(const QString& action) override {
-        auto* panel = static_cast<TapPanel*>(widget());
-        if (action == pressAction() && panel->isTappable())
-            panel->click();
-    }
-};
-
-QAccessibleInterface* tapPanelAccessible(const QString&, QObject* object) {
-    if (auto* panel = qobject_cast<TapPanel*>(object))
-        return new TapPanelAccessible(panel);
-    return nullptr;
+    };
+    return new PressableAccessible(panel, QAccessible::Button, shownTexts, [panel] { return panel->isTappable(); });
 }
 
 } // namespace

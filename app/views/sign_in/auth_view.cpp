@@ -11,12 +11,12 @@
 #include "widgets/circular_spinner.h"
 #include "widgets/material_icon.h"
 #include "widgets/note_box.h"
+#include "widgets/pressable_accessible.h"
 #include "widgets/rounded_panel.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/text.h"
 
 #include <QAbstractButton>
-#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,32 +44,6 @@ QString backendSettingPlace() {
     const QString file = QString::fromUtf8(build::kClientConfigFile);
     return file.isEmpty() ? QStringLiteral("for this computer") : QStringLiteral("as backend_url in ") + file;
 }
-
-class ModeTab;
-
-// A screen reader meets the two modes as the tabs they are (a checkable button would be read
-// as a check box): named by their text, selected when current, pressed to switch.
-class ModeTabAccessible final : public QAccessibleWidget {
-public:
-    explicit ModeTabAccessible(QAbstractButton* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const QAbstractButton*>(widget())->text();
-        return QAccessibleWidget::text(kind);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selectable = true;
-        state.selected = static_cast<const QAbstractButton*>(widget())->isChecked();
-        return state;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction())
-            static_cast<QAbstractButton*>(widget())->click();
-    }
-};
 
 QAccessibleInterface* modeTabAccessible(const QString&, QObject* object);
 
@@ -113,10 +87,13 @@ protected:
     }
 };
 
+// A screen reader meets the two modes as the tabs they are (a checkable button would be read as
+// a check box): named by their text, selected when current, pressed to switch.
 QAccessibleInterface* modeTabAccessible(const QString&, QObject* object) {
-    if (auto* tab = dynamic_cast<ModeTab*>(object))
-        return new ModeTabAccessible(tab);
-    return nullptr;
+    auto* tab = dynamic_cast<ModeTab*>(object);
+    if (!tab)
+        return nullptr;
+    return new PressableAccessible(tab, QAccessible::PageTab, [tab] { return tab->text(); });
 }
 
 // A labelled text field: the label over a filled field, with an optional leading icon.
