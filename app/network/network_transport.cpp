@@ -7,12 +7,12 @@
 #include "build_config.h"
 
 #include <QCoroNetworkReply>
-#include <QSysInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 
