@@ -314,7 +314,7 @@ void DataTable::focusInEvent(QFocusEvent* event) {
     if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
         setCurrentIndex(model()->index(0, 0));
     QTableView::focusInEvent(event);
-    viewport()->update();
+    updateRow(currentIndex().row());
 }
 
 void DataTable::keyPressEvent(QKeyEvent* event) {
@@ -378,14 +378,21 @@ QMenu* DataTable::openRowActions() {
     return menu;
 }
 
+// The whole current row is marked, not its cell: these repaint the rows whose mark changes.
+void DataTable::updateRow(int row) {
+    if (row >= 0)
+        viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+}
+
 void DataTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    viewport()->update(); // the whole current row is marked, not its cell
+    updateRow(previous.row());
+    updateRow(current.row());
 }
 
 void DataTable::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
-    viewport()->update();
+    updateRow(currentIndex().row());
 }
 
 void DataTable::exportCsv(const QString& suggestedName) {

@@ -90,6 +90,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    void updateRow(int row);
     std::function<QString(QWidget*, const QString&)> _chooseFile;
     std::function<bool(QPrinter&, QWidget*)> _choosePrinter;
     void modelChanged();
