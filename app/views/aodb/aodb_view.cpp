@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qel {
@@ -122,6 +121,12 @@ AodbView::AodbView(QelEngine& engine, QWidget* parent)
     _subtitle = header->subtitleLabel();
     _newFlight = makeButton({}, ButtonVariant::Filled, ButtonTone::Primary, QStringLiteral("add"), this);
     _newFlight->setObjectName(QStringLiteral("newFlightButton"));
+    // The flights as the table shows them (filter and search applied), on paper.
+    auto* print = makeButton(QStringLiteral("Print"), ButtonVariant::Outlined, ButtonTone::Primary,
+                             QStringLiteral("print"), this);
+    print->setObjectName(QStringLiteral("printFlights"));
+    connect(print, &QPushButton::clicked, this, [this] { _table->printRows(_title->text()); });
+    header->addAction(print);
     header->addAction(_newFlight);
     page->addWidget(header);
 
@@ -149,10 +154,6 @@ AodbView::AodbView(QelEngine& engine, QWidget* parent)
     _clearSearch->setToolTip(QStringLiteral("Clear"));
     _clearSearch->setVisible(false);
     filterRow->addWidget(_searchField, 1);
-    auto* print = makeIconButton(QStringLiteral("print"), QStringLiteral("Print the flights shown"), {}, filterCard, 22);
-    print->setObjectName(QStringLiteral("printFlights"));
-    connect(print, &QToolButton::clicked, this, [this] { _table->printRows(_title->text()); });
-    filterRow->addWidget(print);
     filterCard->contentLayout()->addLayout(filterRow);
     page->addWidget(filterCard);
 
