@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <thread>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
@@ -129,14 +131,32 @@ SqliteDatabase::SqliteDatabase(const QString& path) : m_path(path) {
     }
     sqlite3_extended_result_codes(m_db, 1);
     // Another process (a seed run, a second server) may share the file; wait for its lock briefly.
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, static_cast<int>(kBusyTimeout.count()));
     try {
         execute("PRAGMA foreign_keys = ON");
-        execute("PRAGMA journal_mode = WAL");
+        enableWriteAheadLog();
         execute("PRAGMA synchronous = NORMAL");
     } catch (...) {
         sqlite3_close_v2(m_db);
         throw;
+    }
+}
+
+// Switching a new file to write-ahead logging needs the file to itself for a moment, and SQLite
+// does not wait for that (it skips the busy handler where waiting could deadlock): two servers
+// opening the same new file at once made one of them fail with "database is locked". Retried,
+// within the same time a busy lock is waited for.
+void SqliteDatabase::enableWriteAheadLog() {
+    const auto deadline = std::chrono::steady_clock::now() + kBusyTimeout;
+    for (;;) {
+        if (sqlite3_exec(m_db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return;
+        const bool busy = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_BUSY;
+        if (!busy || std::chrono::steady_clock::now() >= deadline) {
+            execute("PRAGMA journal_mode = WAL"); // once more, to report why
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

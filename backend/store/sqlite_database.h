@@ -4,6 +4,8 @@
 
 #include "store/database.h"
 
+#include <chrono>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -51,6 +53,10 @@ public:
     void rollback() noexcept override;
 
 private:
+    // How long a lock held by another connection is waited for.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+    void enableWriteAheadLog();
+
     QString m_path;
     sqlite3* m_db = nullptr;
 };

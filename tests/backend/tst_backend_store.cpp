@@ -284,6 +284,7 @@ private slots:
         constexpr int kInstances = 4;
         std::atomic<int> ready{0};
         std::atomic<int> failures{0};
+        std::string firstFailure; // written by the first thread that fails, read after the joins
         std::vector<std::thread> threads;
         for (int i = 0; i < kInstances; ++i) {
             threads.emplace_back([&] {
@@ -295,17 +296,18 @@ private slots:
                     while (ready.load() < kInstances)
                         std::this_thread::yield();
                     applyMigrations(*db);
-                } catch (const std::exception&) {
+                } catch (const std::exception& error) {
                     // Still counted as ready, or the others would wait for it forever.
                     if (!counted)
                         ++ready;
-                    ++failures;
+                    if (++failures == 1)
+                        firstFailure = error.what();
                 }
             });
         }
         for (std::thread& thread : threads)
             thread.join();
-        QCOMPARE(failures.load(), 0);
+        QVERIFY2(failures.load() == 0, firstFailure.c_str());
         auto db = openDatabase(fresh.location());
         auto count = db->prepare("SELECT COUNT(*) FROM schema_migrations");
         QVERIFY(count->step());
