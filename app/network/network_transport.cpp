@@ -141,16 +141,19 @@ public:
 
     // Why the request was ended, when a limit ended it.
     const std::optional<QString>& ended() const { return _ended; }
+    const std::optional<FailureCause>& cause() const { return _cause; }
 
 private:
     void refuseSize() {
-        end(QStringLiteral("the answer is larger than ") + sizeText(_limits.maxAnswerBytes));
+        end(QStringLiteral("the answer is larger than ") + sizeText(_limits.maxAnswerBytes),
+            FailureCause::TooLarge);
     }
 
-    void end(const QString& why) {
+    void end(const QString& why, FailureCause cause = FailureCause::TimedOut) {
         if (_ended)
             return;
         _ended = why;
+        _cause = cause;
         _idle.stop();
         _total.stop();
         if (_reply)
@@ -163,7 +166,28 @@ private:
     QTimer _total;
     QList<QMetaObject::Connection> _connections;
     std::optional<QString> _ended;
+    std::optional<FailureCause> _cause;
 };
+
+// What a request that got no HTTP answer means to the user.
+FailureCause causeOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return FailureCause::Untrusted;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return FailureCause::Unreadable;
+    case QNetworkReply::TimeoutError:
+        return FailureCause::TimedOut;
+    case QNetworkReply::OperationCanceledError:
+        return FailureCause::Cancelled;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return FailureCause::InvalidAddress;
+    default:
+        return FailureCause::Unreachable;
+    }
+}
 
 // One request over `network`; every way it can fail is a GatewayError (see NetworkTransport::exchange).
 QCoro::Task<RawAnswer> fetchOver(QNetworkAccessManager& network, QByteArray method, QString url, Headers headers,
@@ -171,7 +195,8 @@ QCoro::Task<RawAnswer> fetchOver(QNetworkAccessManager& network, QByteArray meth
     const QUrl target(url);
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != u"http" && scheme != u"https") || target.host().isEmpty()) {
-        throw GatewayError(QStringLiteral("the backend address is not an http or https URL"));
+        throw GatewayError(QStringLiteral("the backend address is not an http or https URL"),
+                           FailureCause::InvalidAddress);
     }
 
     QNetworkRequest request(target);
@@ -184,13 +209,14 @@ QCoro::Task<RawAnswer> fetchOver(QNetworkAccessManager& network, QByteArray meth
         const QPointer<QNetworkAccessManager> manager(&network);
         request.setSslConfiguration(co_await backendTlsConfiguration());
         if (!manager)
-            throw GatewayError(QStringLiteral("the request was cancelled"));
+            throw GatewayError(QStringLiteral("the request was cancelled"), FailureCause::Cancelled);
     }
     for (const auto& [name, value] : headers) {
         // A value from outside (a token, a tenant id) must not be able to add header lines.
         if (value.contains('\r') || value.contains('\n') || value.contains('\0')) {
             throw GatewayError(QStringLiteral("the %1 header value holds a line break or NUL character")
-                                   .arg(QString::fromLatin1(name)));
+                                   .arg(QString::fromLatin1(name)),
+                               FailureCause::InvalidAddress);
         }
         request.setRawHeader(name, value);
     }
@@ -217,7 +243,7 @@ QCoro::Task<RawAnswer> fetchOver(QNetworkAccessManager& network, QByteArray meth
     co_await reply;
 
     if (watch.ended())
-        throw GatewayError(*watch.ended());
+        throw GatewayError(*watch.ended(), *watch.cause());
     // Only the body counts, whatever the HTTP status; a request that got no HTTP answer at
     // all (refused, reset, TLS verification failed) is a failure.
     const QNetworkReply::NetworkError error = reply->error();
@@ -225,14 +251,15 @@ QCoro::Task<RawAnswer> fetchOver(QNetworkAccessManager& network, QByteArray meth
     const bool transportFailed =
         error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
     if (!answered || transportFailed) {
-        throw GatewayError(reply->errorString());
+        throw GatewayError(reply->errorString(), causeOf(error));
     }
     take();
     if (watch.ended())
-        throw GatewayError(*watch.ended());
+        throw GatewayError(*watch.ended(), *watch.cause());
     if (answer.body.capacity() - answer.body.size() < kAnswerPadding)
         answer.body.reserve(answer.body.size() + kAnswerPadding);
     answer.contentType = reply->rawHeader("Content-Type");
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     co_return answer;
 }
 
@@ -251,14 +278,16 @@ QCoro::Task<Exchange> NetworkTransport::exchange(QByteArray method, QString url,
     // A failure leaves this library as text: an exception thrown here and caught in the
     // application's library would depend on both agreeing on the type's identity.
     std::optional<QString> failure;
+    FailureCause cause = FailureCause::Unreachable;
     try {
         RawAnswer answer = co_await fetchOver(*_manager, std::move(method), std::move(url), std::move(headers),
                                               std::move(body), limits);
         co_return Exchange{std::move(answer), std::nullopt};
     } catch (const GatewayError& error) {
         failure = QString::fromStdString(error.what());
+        cause = error.cause();
     }
-    co_return Exchange{RawAnswer{}, std::move(failure)};
+    co_return Exchange{RawAnswer{}, std::move(failure), cause};
 }
 
 void NetworkTransport::abortAll() {

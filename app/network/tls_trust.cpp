@@ -69,12 +69,14 @@ QCoro::Task<QSslConfiguration> backendTlsConfiguration() {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw GatewayError(QStringLiteral("the extra CA file named by %1 cannot be read: %2 (%3)")
-                               .arg(QString::fromLatin1(kExtraCaFileVariable), path, file.errorString()));
+                               .arg(QString::fromLatin1(kExtraCaFileVariable), path, file.errorString()),
+                           FailureCause::Untrusted);
     }
     const QList<QSslCertificate> extra = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     if (extra.isEmpty()) {
         throw GatewayError(QStringLiteral("the extra CA file named by %1 holds no PEM certificate: %2")
-                               .arg(QString::fromLatin1(kExtraCaFileVariable), path));
+                               .arg(QString::fromLatin1(kExtraCaFileVariable), path),
+                           FailureCause::Untrusted);
     }
     // Setting a CA list turns off the on-demand loading of the system roots, so the
     // system roots are listed explicitly beside the extra ones.

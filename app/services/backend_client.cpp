@@ -136,8 +136,17 @@ QCoro::Task<RawAnswer> fetch(NetworkTransport& transport, QByteArray method, QSt
     Exchange exchange = co_await transport.exchange(std::move(method), std::move(url), std::move(headers),
                                                     std::move(body), limits);
     if (exchange.failure)
-        throw GatewayError(*exchange.failure);
+        throw GatewayError(*exchange.failure, exchange.cause);
     co_return std::move(exchange.answer);
+}
+
+BackendFailure BackendFailure::from(const std::exception& failure) {
+    BackendFailure described{FailureCause::Unreadable, 0, QString::fromUtf8(failure.what())};
+    if (const auto* gateway = dynamic_cast<const GatewayError*>(&failure)) {
+        described.cause = gateway->cause();
+        described.httpStatus = gateway->httpStatus();
+    }
+    return described;
 }
 
 namespace {
@@ -146,7 +155,12 @@ QCoro::Task<Envelope> send(NetworkTransport& transport, QByteArray method, QStri
                            QByteArray body, RequestLimits limits) {
     const RawAnswer answer = co_await fetch(transport, std::move(method), std::move(url), std::move(headers),
                                             std::move(body), limits);
-    co_return readEnvelope(parseBody(answer.body, answer.contentType));
+    try {
+        co_return readEnvelope(parseBody(answer.body, answer.contentType));
+    } catch (const GatewayError& unreadable) {
+        // An error page in place of the answer: its status says more than the parser does.
+        throw GatewayError(QString::fromUtf8(unreadable.what()), unreadable.cause(), answer.status);
+    }
 }
 
 } // namespace

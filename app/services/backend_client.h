@@ -24,10 +24,23 @@
 
 namespace qel::backend {
 
+// A failure of a request, with its cause. Without one, the answer came but could not be
+// read: most of the failures thrown here are about what the answer holds.
 class GatewayError : public std::runtime_error {
 public:
-    explicit GatewayError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit GatewayError(const QString& message, FailureCause cause = FailureCause::Unreadable,
+                          int httpStatus = 0)
+        : std::runtime_error(message.toStdString()), _cause(cause), _httpStatus(httpStatus) {}
+
+    FailureCause cause() const { return _cause; }
+    // The HTTP status of the answer that could not be read; 0 when none came or it is unknown.
+    int httpStatus() const { return _httpStatus; }
+
+private:
+    FailureCause _cause;
+    int _httpStatus;
 };
+
 
 // The answer envelope. A key counts as missing when it is absent or null.
 struct Envelope {

@@ -1438,7 +1438,9 @@ QCoro::Task<DataAnswer> getDataAnswer(NetworkTransport& transport, QString url, 
     // that captured coroutine locals twice.
     QFuture<DataAnswer> reading =
         QtConcurrent::run(&readDataAnswer, answer.body, answer.contentType, lists, moment);
-    co_return co_await reading;
+    DataAnswer read = co_await reading;
+    read.httpStatus = answer.status;
+    co_return read;
 }
 
 const QList<ListRequest>& allListRequests() {

@@ -54,6 +54,7 @@ struct DataAnswer {
     bool success = false;     // "success" is the JSON value true
     bool hasData = false;     // "data" is present and not null
     QList<ListOutcome> lists; // when success and hasData: one per ListRequest, in their order
+    int httpStatus = 0;       // of the answer, when it came over HTTP (getDataAnswer)
     bool readFast = false;    // read by the fast reader (for tests and benchmarks)
     qsizetype chunksReadEarly = 0; // of the fast reader's chunks, those read while it was still
                                    // cutting them (for tests and benchmarks)

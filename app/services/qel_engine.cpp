@@ -165,6 +165,8 @@ QCoro::Task<> QelEngine::initEngine() {
                 token = *savedToken;
                 currentUser =
                     UserProfile::fromJson(decodeSavedObject(QString::fromLatin1(kPrefSavedUser), *savedUser));
+                // Whatever follows, this user's airport is not the demonstration's.
+                _dropOperationalLists();
                 if (savedAirport) {
                     airport = AirportProfile::fromJson(
                         decodeSavedObject(QString::fromLatin1(kPrefSavedAirport), *savedAirport));

@@ -48,9 +48,22 @@ struct LoginResult {
     std::optional<UserProfile> user;
     std::optional<AirportProfile> airport;
     QString message;
+    // Why the backend could not be used, when it could not (not for a refusal, which `message`
+    // words); `cancelled` when the user ended the sign-in.
+    std::optional<backend::BackendFailure> failure = std::nullopt;
+    bool cancelled = false;
     // The backend accepted the sign-in, but the session to remember could not be saved (the
     // credential store is locked or not running): nothing of it was saved, and `message` says so.
     bool sessionNotSaved = false;
+};
+
+// The parts of the airport's data, each loaded by a request of its own.
+enum class DataArea { Flights, Resources, Invoices, Bags, FboMovements, RampTasks };
+
+// One part of the data load that failed, and why.
+struct DataLoadFailure {
+    DataArea area;
+    backend::BackendFailure failure;
 };
 
 // Progress values for updateTurnaroundProgress; only the given ones are applied.
@@ -100,6 +113,9 @@ public:
     QList<UserProfile> airportUsers;
     bool isLoading = true;
     bool isDemoMode = false;
+    // While a data load runs, and what of the last one failed. dataLoadChanged() tells of both.
+    bool isFetchingData = false;
+    QList<DataLoadFailure> dataLoadFailures;
     bool autoLoginEnabled = true;
     QString defaultStartupScreen;
 
@@ -153,6 +169,9 @@ public:
                                                QString country, QString username, QString email,
                                                QString password);
     QCoro::Task<> fetchAllDataFromBackend();
+    // Ends a sign-in that waits for the backend: loginOnBackend returns at once, cancelled, and
+    // nobody is signed in. Does nothing when no sign-in runs.
+    void cancelSignIn();
 
     // ---- Flight, resource and turnaround operations ----------------------------------
     void updateFlightStatus(qint64 id, const QString& status);
@@ -208,10 +227,17 @@ public:
 signals:
     // The listener signal. Connect with Qt::DirectConnection (addListener does).
     void changed();
+    // A data load started or ended (isFetchingData, dataLoadFailures). Not a listener
+    // notification: the lists have not changed yet when a load starts.
+    void dataLoadChanged();
 
 private:
     void _initializeSeedData();
     void _takeList(backend::ListOutcome& outcome);
+    // Empties every operational list: a session of an airport starts from its own data, never
+    // from the demonstration's or another airport's.
+    void _dropOperationalLists();
+    void _setFetching(int delta);
     QList<FlightRecord>& _listOf(const QList<FlightRecord>&) { return flights; }
     QList<ResourceStand>& _listOf(const QList<ResourceStand>&) { return stands; }
     QList<ResourceGate>& _listOf(const QList<ResourceGate>&) { return gates; }
@@ -244,6 +270,12 @@ private:
     // Set while the engine is being destroyed: operations resumed by the end of their requests
     // stop there instead of starting new ones.
     bool _closing = false;
+    // Loads running (a retry may start one while another waits for its answers).
+    int _fetchesRunning = 0;
+    // Sign-ins started, and the last one cancelled: a sign-in numbered up to it signs nobody in.
+    quint64 _signInAttempts = 0;
+    quint64 _cancelledSignIns = 0;
+    quint64 _signInWaiting = 0; // the sign-in whose request is in flight, if any
     EngineJournal _journal;
 };
 

@@ -1,5 +1,6 @@
 #include "services/qel_engine.h"
 
+#include "network/network_transport.h"
 #include "services/backend_client.h"
 #include "services/data_answer.h"
 #include "services/debug_log.h"
@@ -18,9 +19,17 @@ namespace {
 const QString kAuthenticationFailed = QStringLiteral("Authentication failed. Please verify credentials.");
 const QString kGatewayUnreachable =
     QStringLiteral("Unable to connect to Corvane Cloud Gateway. Please check internet connection.");
+const QString kSignInCancelled = QStringLiteral("Sign-in cancelled.");
 const QString kSessionNotSaved =
     QStringLiteral("The session could not be saved: this computer's credential store is unavailable or "
                    "locked. Unlock it, or sign in without Auto-Login.");
+
+LoginResult cancelledSignIn() {
+    LoginResult result;
+    result.message = kSignInCancelled;
+    result.cancelled = true;
+    return result;
+}
 
 UserProfile localAdministrator(const QString& username, const QString& email) {
     return UserProfile{1, username, email, username, QStringLiteral("SUPERADMIN")};
@@ -38,6 +47,7 @@ template <typename Record> void retire(QList<Record>&& list) {
 }
 
 struct DataRequest {
+    DataArea area;
     const char* path;
     const char* failureContext;
     QList<backend::ListRequest> lists;
@@ -55,9 +65,20 @@ QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString pas
     std::optional<QString> refusal;
     bool sessionNotSaved = false;
     QByteArray body = backend::jsonObjectText({{"username", username}, {"password", password}});
+    const QPointer<QelEngine> self(this);
+    const quint64 attempt = ++_signInAttempts;
+    const auto cancelled = [this, attempt] { return attempt <= _cancelledSignIns; };
     try {
+        _signInWaiting = attempt;
         const backend::Envelope answer = co_await backend::postJson(
             transport(), backendUrl + QStringLiteral("/auth/login.php"), std::move(body), _requestLimits);
+        if (!self)
+            co_return LoginResult{};
+        if (_signInWaiting == attempt)
+            _signInWaiting = 0;
+        // An answer that comes after the user gave up signs nobody in.
+        if (cancelled())
+            co_return cancelledSignIn();
         if (answer.success && answer.hasData()) {
             const QJsonObject data = answer.dataObject();
             token = backend::optionalText(data, "token").value_or(QString());
@@ -79,10 +100,18 @@ QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString pas
                 answer.message.isUndefined() ? kAuthenticationFailed : backend::messageText(answer.message);
         }
     } catch (const std::exception& failure) {
+        if (!self)
+            co_return LoginResult{};
+        if (_signInWaiting == attempt)
+            _signInWaiting = 0;
+        if (cancelled() && !sessionNotSaved)
+            co_return cancelledSignIn();
         debugLog(QStringLiteral("Login exception: ") + failureText(failure));
         LoginResult failed{false, std::nullopt, std::nullopt,
                            sessionNotSaved ? kSessionNotSaved : kGatewayUnreachable};
         failed.sessionNotSaved = sessionNotSaved;
+        if (!sessionNotSaved)
+            failed.failure = backend::BackendFailure::from(failure);
         co_return failed;
     }
     if (refusal) {
@@ -90,6 +119,15 @@ QCoro::Task<LoginResult> QelEngine::loginOnBackend(QString username, QString pas
     }
 
     LoginResult result{true, currentUser, airport, QString()};
+    // The shell opens on the airport's own lists, empty until they are loaded, and says that
+    // they are loading.
+    // (The load below starts before anything else runs, and takes the loading mark over.)
+    _dropOperationalLists();
+    if (_fetchesRunning == 0)
+        dataLoadFailures.clear();
+    isFetchingData = true;
+    if (!_disposed)
+        emit dataLoadChanged();
     notifyListeners();
     co_await fetchAllDataFromBackend();
     co_return result;
@@ -141,6 +179,8 @@ QCoro::Task<bool> QelEngine::registerAirportOnBackend(QString iataCode, QString 
         airport = std::move(newAirport);
         token = std::move(newToken);
         currentUser = std::move(newUser);
+        // A new airport has no flights, bags or movements yet: none of the demonstration's.
+        _dropOperationalLists();
         try {
             co_await _saveSession();
         } catch (...) {
@@ -168,8 +208,19 @@ QCoro::Task<bool> QelEngine::registerAirportOnBackend(QString iataCode, QString 
                              2,
                              3};
     currentUser = localAdministrator(username, email);
+    _dropOperationalLists();
     notifyListeners();
     co_return true;
+}
+
+void QelEngine::cancelSignIn() {
+    if (_signInWaiting == 0)
+        return;
+    _cancelledSignIns = _signInWaiting;
+    _signInWaiting = 0;
+    // Nothing else talks to the backend before someone is signed in.
+    if (_transport)
+        _transport->abortAll();
 }
 
 // ---- Data load ------------------------------------------------------------------------------
@@ -183,20 +234,30 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
         {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()},
     };
     const DataRequest requests[] = {
-        {"/aodb/flights.php", "Fetch flights error: ", {list("flights", RecordKind::Flight)}},
-        {"/rms/resources.php",
+        {DataArea::Flights, "/aodb/flights.php", "Fetch flights error: ", {list("flights", RecordKind::Flight)}},
+        {DataArea::Resources,
+         "/rms/resources.php",
          "Fetch resources error: ",
          {list("stands", RecordKind::Stand), list("gates", RecordKind::Gate),
           list("counters", RecordKind::Counter), list("carousels", RecordKind::Carousel)}},
-        {"/billing/invoices.php", "Fetch invoices error: ", {list("invoices", RecordKind::Invoice)}},
-        {"/brs/bags.php", "Fetch bags error: ", {list("bags", RecordKind::Bag)}},
-        {"/fbo/movements.php", "Fetch FBO movements error: ", {list("movements", RecordKind::FboMovement)}},
-        {"/ramp/dispatch.php", "Fetch ramp tasks error: ", {list("tasks", RecordKind::RampTask)}},
+        {DataArea::Invoices,
+         "/billing/invoices.php",
+         "Fetch invoices error: ",
+         {list("invoices", RecordKind::Invoice)}},
+        {DataArea::Bags, "/brs/bags.php", "Fetch bags error: ", {list("bags", RecordKind::Bag)}},
+        {DataArea::FboMovements,
+         "/fbo/movements.php",
+         "Fetch FBO movements error: ",
+         {list("movements", RecordKind::FboMovement)}},
+        {DataArea::RampTasks, "/ramp/dispatch.php", "Fetch ramp tasks error: ", {list("tasks", RecordKind::RampTask)}},
     };
 
     // The answers are read into records on a worker thread; here, in the order of the
     // requests and of their lists, each list that came back replaces the engine's by a move.
     const QPointer<QelEngine> self(this);
+    if (_fetchesRunning == 0)
+        dataLoadFailures.clear();
+    _setFetching(+1);
     for (const DataRequest& request : requests) {
         try {
             backend::DataAnswer answer = co_await backend::getDataAnswer(
@@ -205,8 +266,12 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
             if (!self || _closing)
                 co_return;
             if (!answer.failure.isEmpty())
-                throw backend::GatewayError(answer.failure);
-            if (answer.success && answer.hasData) {
+                throw backend::GatewayError(answer.failure, backend::FailureCause::Unreadable, answer.httpStatus);
+            if (!answer.success) {
+                // Said on screen, not in the log: an answer that says no is no fault of the program.
+                dataLoadFailures.append(
+                    {request.area, {backend::FailureCause::Refused, answer.httpStatus, QString()}});
+            } else if (answer.hasData) {
                 for (backend::ListOutcome& outcome : answer.lists)
                     _takeList(outcome);
             }
@@ -214,9 +279,37 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
             if (!self || _closing)
                 co_return;
             debugLog(QLatin1String(request.failureContext) + failureText(failure));
+            dataLoadFailures.append({request.area, backend::BackendFailure::from(failure)});
         }
     }
+    _setFetching(-1);
     notifyListeners();
+}
+
+void QelEngine::_setFetching(int delta) {
+    _fetchesRunning += delta;
+    isFetchingData = _fetchesRunning > 0;
+    if (!_disposed)
+        emit dataLoadChanged();
+}
+
+void QelEngine::_dropOperationalLists() {
+    const auto drop = [](auto& list, ListJournal& journal) {
+        retire(std::move(list));
+        list = {};
+        journal.reshaped();
+    };
+    drop(flights, _journal.flights);
+    drop(stands, _journal.stands);
+    drop(gates, _journal.gates);
+    drop(counters, _journal.counters);
+    drop(carousels, _journal.carousels);
+    drop(turnarounds, _journal.turnarounds);
+    drop(incidents, _journal.incidents);
+    drop(invoices, _journal.invoices);
+    drop(bags, _journal.bags);
+    drop(fboMovements, _journal.fboMovements);
+    drop(rampTasks, _journal.rampTasks);
 }
 
 // A list that came back: nothing when missing or empty, a failure (which ends its request) when

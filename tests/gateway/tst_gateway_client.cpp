@@ -84,6 +84,13 @@ struct ListSnapshot {
     bool operator==(const ListSnapshot&) const = default;
 };
 
+// True when the engine holds none of the demonstration's (or any) operational records.
+bool holdsNoRecords(const QelEngine& e) {
+    return e.flights.isEmpty() && e.stands.isEmpty() && e.gates.isEmpty() && e.counters.isEmpty() &&
+           e.carousels.isEmpty() && e.turnarounds.isEmpty() && e.incidents.isEmpty() && e.invoices.isEmpty() &&
+           e.bags.isEmpty() && e.fboMovements.isEmpty() && e.rampTasks.isEmpty();
+}
+
 QString savedText(GatewayFixture& fixture, const char* key) {
     return fixture.preferences().values.value(QString::fromLatin1(key)).toString();
 }
@@ -162,6 +169,11 @@ QString hostilityFailure(Hostility hostility) {
     return kTooLarge;
 }
 
+backend::FailureCause hostilityCause(Hostility hostility) {
+    return hostilityFailure(hostility) == kTooLarge ? backend::FailureCause::TooLarge
+                                                    : backend::FailureCause::TimedOut;
+}
+
 void addHostilityRows() {
     QTest::addColumn<Hostility>("hostility");
     QTest::newRow("accepts and never answers") << Hostility::Silent;
@@ -188,6 +200,8 @@ private slots:
     void loginFailure_data();
     void loginFailure();
     void loginConnectionRefused();
+    void loginCanBeCancelled();
+    void loginOfAnEmptyAirportShowsNothingOfTheDemonstration();
     void sessionThatCannotBeSavedIsNotSavedAtAll_data();
     void sessionThatCannotBeSavedIsNotSavedAtAll();
     void loginRequestShape();
@@ -213,6 +227,7 @@ private slots:
     void largeAnswerArrivesWhole_data();
     void largeAnswerArrivesWhole();
     void loadWithUnreachableBackend();
+    void loadFailuresAreKeptPerArea();
     void loadRequestsAreSequentialWithFixedHeaders();
     void headerValuesCannotAddHeaderLines();
 
@@ -252,11 +267,15 @@ void GatewayClientTest::loginSucceeds() {
     fixture.preferences().values.insert(QString::fromLatin1(kPrefAutoLogin), false);
     engine.autoLoginEnabled = false;
 
-    // What each notification saw: whether the user was set and how many requests had run.
+    // What each notification saw: whether the user was set and how many requests had run;
+    // and whether the screens then had records to show and were told the data is loading.
     QList<std::pair<bool, qsizetype>> seen;
+    QList<std::pair<bool, bool>> dataSeen;
     engine.addListener(&engine, [&] {
         seen.append({engine.currentUser.has_value(), fixture.server.requests.size()});
+        dataSeen.append({holdsNoRecords(engine), engine.isFetchingData});
     });
+    QSignalSpy loadChanges(&engine, &QelEngine::dataLoadChanged);
 
     const LoginResult result = QCoro::waitFor(engine.loginOnBackend("ops.lead", "s3cret-pw", remember));
 
@@ -275,6 +294,15 @@ void GatewayClientTest::loginSucceeds() {
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen.at(0), std::make_pair(true, qsizetype(1)));
     QCOMPARE(seen.at(1), std::make_pair(true, qsizetype(7)));
+    // The shell opens on empty lists, marked as loading, never on the demonstration's records.
+    QCOMPARE(dataSeen.at(0), std::make_pair(true, true));
+    QCOMPARE(dataSeen.at(1), std::make_pair(false, false));
+    QVERIFY(loadChanges.count() >= 2);
+    QVERIFY(!engine.isFetchingData);
+    QVERIFY(engine.dataLoadFailures.isEmpty());
+    // Lists the backend does not have stay empty: turnarounds and incidents are the demonstration's.
+    QVERIFY(engine.turnarounds.isEmpty());
+    QVERIFY(engine.incidents.isEmpty());
     QCOMPARE(engine.flights.size(), 1);
     QCOMPARE(engine.flights.first().flightNumber, QStringLiteral("QX 501"));
 
@@ -385,28 +413,32 @@ void GatewayClientTest::loginFailure_data() {
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QString>("tokenAfter"); // empty: unchanged
     QTest::addColumn<QString>("failureText");
+    QTest::addColumn<int>("httpStatus");
     const QByteArray json = "application/json";
     QTest::newRow("not JSON") << QByteArray("<html>Bad gateway</html>") << QByteArray("text/html")
-                              << QString() << QStringLiteral("not valid JSON");
+                              << QString() << QStringLiteral("not valid JSON") << 200;
+    QTest::newRow("an error page from a proxy")
+        << QByteArray("<html><body><h1>502 Bad Gateway</h1></body></html>") << QByteArray("text/html")
+        << QString() << QStringLiteral("not valid JSON") << 502;
     QTest::newRow("JSON array") << QByteArray("[true]") << json << QString()
-                                << QStringLiteral("not a JSON object");
+                                << QStringLiteral("not a JSON object") << 200;
     QTest::newRow("data not an object")
-        << QByteArray(R"({"success":true,"data":"x"})") << json << QString() << QStringLiteral("\"data\"");
+        << QByteArray(R"({"success":true,"data":"x"})") << json << QString() << QStringLiteral("\"data\"") << 0;
     QTest::newRow("token not a text") << QByteArray(R"({"success":true,"data":{"token":5}})") << json
-                                      << QString() << QStringLiteral("\"token\"");
+                                      << QString() << QStringLiteral("\"token\"") << 0;
     QTest::newRow("user not an object")
         << QByteArray(R"({"success":true,"data":{"token":"tok-kept","user":[1]}})") << json
-        << QStringLiteral("tok-kept") << QStringLiteral("\"user\"");
+        << QStringLiteral("tok-kept") << QStringLiteral("\"user\"") << 0;
     QTest::newRow("user with a numeric username")
         << QByteArray(R"({"success":true,"data":{"token":"tok-kept","user":{"username":7}}})") << json
-        << QStringLiteral("tok-kept") << QStringLiteral("username");
+        << QStringLiteral("tok-kept") << QStringLiteral("username") << 0;
     QTest::newRow("invalid UTF-8") << QByteArray("{\"success\":false,\"message\":\"caf\xc3\x28\"}") << json
-                                   << QString() << QStringLiteral("not valid UTF-8");
+                                   << QString() << QStringLiteral("not valid UTF-8") << 200;
     QTest::newRow("truncated UTF-8 sequence") << QByteArray("{\"success\":false}\xe2\x82") << json
-                                              << QString() << QStringLiteral("not valid UTF-8");
+                                              << QString() << QStringLiteral("not valid UTF-8") << 200;
     QTest::newRow("unknown charset") << QByteArray(R"({"success":false})")
                                      << QByteArray("application/json; charset=x-no-such-charset") << QString()
-                                     << QStringLiteral("charset");
+                                     << QStringLiteral("charset") << 200;
 }
 
 void GatewayClientTest::loginFailure() {
@@ -414,9 +446,10 @@ void GatewayClientTest::loginFailure() {
     QFETCH(QByteArray, contentType);
     QFETCH(QString, tokenAfter);
     QFETCH(QString, failureText);
+    QFETCH(int, httpStatus);
     GatewayFixture fixture;
     QVERIFY(fixture.listening);
-    fixture.answer(kLogin, CannedResponse::json(body, 200, contentType));
+    fixture.answer(kLogin, CannedResponse::json(body, httpStatus, contentType));
     QelEngine& engine = fixture.engine();
     const QString tokenBefore = engine.token;
 
@@ -424,6 +457,11 @@ void GatewayClientTest::loginFailure() {
 
     QVERIFY(!result.success);
     QCOMPARE(result.message, kGatewayUnreachable);
+    // An answer came, but not one that can be read: the user is told that, and the status
+    // where the answer as a whole was unreadable (0 where a member of it was).
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->cause, backend::FailureCause::Unreadable);
+    QCOMPARE(result.failure->httpStatus, httpStatus);
     QCOMPARE(fixture.log.lines.size(), 1);
     QVERIFY2(fixture.log.lines.first().startsWith(QStringLiteral("Login exception: ")),
              qPrintable(fixture.log.lines.first()));
@@ -449,6 +487,8 @@ void GatewayClientTest::loginConnectionRefused() {
 
     QVERIFY(!result.success);
     QCOMPARE(result.message, kGatewayUnreachable);
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->cause, backend::FailureCause::Unreachable);
     QCOMPARE(log.lines.size(), 1);
     QVERIFY2(log.lines.first().startsWith(QStringLiteral("Login exception: ")),
              qPrintable(log.lines.first()));
@@ -457,6 +497,66 @@ void GatewayClientTest::loginConnectionRefused() {
     QVERIFY(!log.lines.first().contains(QStringLiteral("pw-refused")));
     QCOMPARE(notifications.count(), 0);
     QVERIFY(!test.engine->currentUser);
+}
+
+// A sign-in that hangs can be given up: it ends at once, signs nobody in and notifies nobody,
+// and the answer, if it comes later, is not taken. The next sign-in is not affected.
+void GatewayClientTest::loginCanBeCancelled() {
+    GatewayFixture fixture;
+    QVERIFY(fixture.listening);
+    CannedResponse hanging = CannedResponse::json(loginAnswer("tok-late"));
+    hanging.neverAnswer = true;
+    fixture.answer(kLogin, hanging);
+    QelEngine& engine = fixture.engine();
+    QSignalSpy received(&fixture.server, &FixtureHttpServer::requestReceived);
+
+    QCoro::Task<LoginResult> login = engine.loginOnBackend("ops.lead", "pw-cancel", true);
+    QVERIFY(received.wait(5000));
+    engine.cancelSignIn();
+    QVERIFY(finishes(login));
+    const LoginResult result = QCoro::waitFor(std::move(login));
+
+    QVERIFY(!result.success);
+    QVERIFY(result.cancelled);
+    QVERIFY(!result.failure);
+    QVERIFY(!engine.currentUser);
+    QCOMPARE(fixture.notificationCount(), 0);
+    QVERIFY(fixture.log.lines.isEmpty());
+    QVERIFY(fixture.secrets().values.isEmpty());
+
+    fixture.answerJson(kLogin, loginAnswer());
+    answerAllData(fixture);
+    engine.cancelSignIn(); // nothing runs: the next sign-in is untouched
+    const LoginResult next = QCoro::waitFor(engine.loginOnBackend("ops.lead", "pw-cancel", false));
+    QVERIFY(next.success);
+    QVERIFY(!next.cancelled);
+    QCOMPARE(engine.token, QStringLiteral("tok-123"));
+}
+
+// An airport without records yet shows none: the demonstration's lists go at the sign-in, and
+// the empty answers leave them empty.
+void GatewayClientTest::loginOfAnEmptyAirportShowsNothingOfTheDemonstration() {
+    GatewayFixture fixture;
+    QVERIFY(fixture.listening);
+    fixture.answerJson(kLogin, loginAnswer());
+    fixture.answerJson("/aodb/flights.php", successEnvelope(R"({"flights":[]})"));
+    fixture.answerJson("/rms/resources.php",
+                       successEnvelope(R"({"stands":[],"gates":[],"counters":[],"carousels":[]})"));
+    fixture.answerJson("/billing/invoices.php", successEnvelope(R"({"invoices":[]})"));
+    fixture.answerJson("/brs/bags.php", successEnvelope(R"({"bags":[]})"));
+    fixture.answerJson("/fbo/movements.php", successEnvelope(R"({"movements":[]})"));
+    fixture.answerJson("/ramp/dispatch.php", successEnvelope(R"({})"));
+    QelEngine& engine = fixture.engine();
+    QVERIFY(!holdsNoRecords(engine));
+
+    QVERIFY(QCoro::waitFor(engine.loginOnBackend("ops.lead", "pw", false)).success);
+
+    QVERIFY(holdsNoRecords(engine));
+    QVERIFY(engine.dataLoadFailures.isEmpty());
+    // Later loads keep the rule that an empty answer leaves a list as it was.
+    engine.addFlight(FlightRecord::fromJson(QJsonDocument::fromJson(kFlightJson).object()));
+    QCoro::waitFor(engine.fetchAllDataFromBackend());
+    QCOMPARE(engine.flights.size(), 1);
 }
 
 // The session of a remembered sign-in is saved whole or not at all. The credential store failing
@@ -601,7 +701,7 @@ void GatewayClientTest::registrationAnswered() {
     fixture.answerJson(kRegister, successEnvelope(data));
     QelEngine& engine = fixture.engine();
     engine.autoLoginEnabled = false;
-    const ListSnapshot listsBefore(engine);
+    QVERIFY(!holdsNoRecords(engine));
 
     const bool registered = QCoro::waitFor(
         engine.registerAirportOnBackend("jfk", "kjfk", "Kennedy Intl", "New York", "United States",
@@ -615,7 +715,8 @@ void GatewayClientTest::registrationAnswered() {
     QVERIFY(fixture.log.lines.isEmpty());
     // No data load follows.
     QCOMPARE(fixture.endpointsRequested(), QList<QByteArray>{kRegister});
-    QVERIFY(ListSnapshot(engine) == listsBefore);
+    // A new airport starts with nothing of the demonstration's.
+    QVERIFY(holdsNoRecords(engine));
     // The session is saved; the engine's flag is not changed.
     QCOMPARE(engine.autoLoginEnabled, false);
     QCOMPARE(fixture.preferences().values.value(QString::fromLatin1(kPrefAutoLogin)), QVariant(true));
@@ -700,6 +801,7 @@ void GatewayClientTest::registrationFallsBackToLocalTenant() {
     QCOMPARE(fixture.log.lines.size(), 1);
     QVERIFY(fixture.log.lines.first().startsWith(QStringLiteral("Registration error: ")));
     QVERIFY(leaksNowhere(fixture, "pw-local"));
+    QVERIFY(holdsNoRecords(engine));
 }
 
 void GatewayClientTest::registrationWithUnreachableBackend() {
@@ -999,7 +1101,47 @@ void GatewayClientTest::loadWithUnreachableBackend() {
     QCOMPARE(notifications.count(), 1);
     for (const QString& line : log.lines) {
         QVERIFY(!line.contains(test.engine->token));
+    }    // Each part of the load is on record as failed, because the backend could not be reached.
+    const QList<DataArea> areas{DataArea::Flights, DataArea::Resources, DataArea::Invoices,
+                                DataArea::Bags,    DataArea::FboMovements, DataArea::RampTasks};
+    QCOMPARE(test.engine->dataLoadFailures.size(), areas.size());
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        QCOMPARE(test.engine->dataLoadFailures.at(i).area, areas.at(i));
+        QCOMPARE(test.engine->dataLoadFailures.at(i).failure.cause, backend::FailureCause::Unreachable);
     }
+    QVERIFY(!test.engine->isFetchingData);
+}
+
+// A load that fails in part says which parts and why; the next load starts from a clean record.
+void GatewayClientTest::loadFailuresAreKeptPerArea() {
+    GatewayFixture fixture;
+    QVERIFY(fixture.listening);
+    answerAllData(fixture);
+    fixture.answer("/aodb/flights.php",
+                   CannedResponse::json("<html><h1>502 Bad Gateway</h1></html>", 502, "text/html"));
+    fixture.answerJson("/brs/bags.php", R"({"success":false,"message":"token expired"})", 401);
+    QelEngine& engine = fixture.engine();
+    QSignalSpy loadChanges(&engine, &QelEngine::dataLoadChanged);
+    QList<bool> fetchingSeen;
+    connect(&engine, &QelEngine::dataLoadChanged, this, [&] { fetchingSeen.append(engine.isFetchingData); });
+
+    QCoro::waitFor(engine.fetchAllDataFromBackend());
+
+    QCOMPARE(fetchingSeen, (QList<bool>{true, false}));
+    QCOMPARE(engine.dataLoadFailures.size(), 2);
+    QCOMPARE(engine.dataLoadFailures.at(0).area, DataArea::Flights);
+    QCOMPARE(engine.dataLoadFailures.at(0).failure.cause, backend::FailureCause::Unreadable);
+    QCOMPARE(engine.dataLoadFailures.at(0).failure.httpStatus, 502);
+    QCOMPARE(engine.dataLoadFailures.at(1).area, DataArea::Bags);
+    QCOMPARE(engine.dataLoadFailures.at(1).failure.cause, backend::FailureCause::Refused);
+    QCOMPARE(engine.dataLoadFailures.at(1).failure.httpStatus, 401);
+    // The parts that came are taken.
+    QCOMPARE(engine.stands.first().standCode, QStringLiteral("Z9"));
+
+    answerAllData(fixture);
+    QCoro::waitFor(engine.fetchAllDataFromBackend());
+    QVERIFY(engine.dataLoadFailures.isEmpty());
+    QCOMPARE(engine.flights.first().flightNumber, QStringLiteral("QX 501"));
 }
 
 void GatewayClientTest::loadRequestsAreSequentialWithFixedHeaders() {
@@ -1084,6 +1226,8 @@ void GatewayClientTest::loginEndsAtARequestLimit() {
     QCOMPARE(result.message, kGatewayUnreachable);
     QCOMPARE(fixture.log.lines,
              QStringList{QStringLiteral("Login exception: ") + hostilityFailure(hostility)});
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->cause, hostilityCause(hostility));
     QCOMPARE(engine.token, tokenBefore);
     QVERIFY(!engine.currentUser);
     QCOMPARE(fixture.notificationCount(), 0);

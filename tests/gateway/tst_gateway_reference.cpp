@@ -243,12 +243,13 @@ void GatewayReferenceTest::registration() {
     QCOMPARE(engine.autoLoginEnabled, false);
     QCOMPARE(test.secrets->values.value(QString::fromLatin1(kPrefSavedToken)), engine.token);
     QCOMPARE(test.preferences->values.value(QString::fromLatin1(kPrefAutoLogin)), QVariant(true));
-    QCOMPARE(engine.flights, seedFlights);
-
-    // The new tenant has no records: its empty lists leave the engine's as they are.
+    // A new airport starts with none of the demonstration's records, and its own lists are empty.
+    QVERIFY(engine.flights.isEmpty());
+    QVERIFY(!seedFlights.isEmpty());
     QCoro::waitFor(engine.fetchAllDataFromBackend());
     QVERIFY2(log.lines.isEmpty(), qPrintable(log.lines.join('\n')));
-    QCOMPARE(engine.flights, seedFlights);
+    QVERIFY(engine.flights.isEmpty());
+    QVERIFY(engine.dataLoadFailures.isEmpty());
 
     // The same IATA code again is refused by the server: false, nothing changed.
     const AirportProfile registered = engine.airport;

@@ -188,6 +188,9 @@ void GatewayTlsTest::untrusted() {
     QVERIFY(!result.success);
     QCOMPARE(result.message,
              QStringLiteral("Unable to connect to Corvane Cloud Gateway. Please check internet connection."));
+    // Said as a certificate that is not trusted, not as a server that cannot be reached.
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->cause, backend::FailureCause::Untrusted);
     QCOMPARE(fixture.log.lines.size(), 1);
     QVERIFY2(fixture.log.lines.first().startsWith(QStringLiteral("Login exception: ")) &&
                  fixture.log.lines.first().contains(failureText),

@@ -180,8 +180,10 @@ void TestEngineStartup::startUp() {
     // Start-up never rewrites the plain store, whatever it found there.
     QCOMPARE(test.preferences->values, storedBefore);
     QVERIFY(!test.preferences->values.contains(kToken));
-    // The seed data stays in place for every list the backend does not replace.
-    QCOMPARE(engine.turnarounds.size(), 3);
+    // A restored session starts from the airport's own lists (here the backend cannot be
+    // reached, so they stay empty); without one, the demonstration's stay in place.
+    QCOMPARE(engine.turnarounds.size(), userRestored ? 0 : 3);
+    QCOMPARE(engine.flights.isEmpty(), userRestored);
 }
 
 void TestEngineStartup::startUpEndsLoadingWhenStoresFail_data() {
