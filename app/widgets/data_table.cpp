@@ -1,11 +1,13 @@
 #include "widgets/data_table.h"
 
+#include "theme/app_theme.h"
 #include "widgets/table_export.h"
 #include "widgets/snack_bar_host.h"
 #include "widgets/table_delegate.h"
 #include "widgets/table_header.h"
 #include "widgets/text.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -19,6 +21,7 @@
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -113,8 +116,9 @@ void DataTable::updateHeight() {
     }
     const int rows = model() ? model()->rowCount() : 0;
     // In 64 bits: a long table's full height can pass the largest widget height.
+    // An empty table keeps one row's height for the line that says why it is empty.
     const qint64 content = qint64(horizontalHeader()->sizeHint().height()) +
-                           qint64(rows) * TableDelegate::kRowHeight + 2 * frameWidth();
+                           qint64(qMax(rows, 1)) * TableDelegate::kRowHeight + 2 * frameWidth();
     // Beyond the cap the rows scroll, and the vertical scroll bar takes room beside them.
     const int verticalBar = content > _maximumGrowHeight ? verticalScrollBar()->sizeHint().width() : 0;
     // The horizontal scroll bar takes room under the rows whenever the columns are wider than
@@ -131,6 +135,38 @@ void DataTable::updateHeight() {
     const int height = static_cast<int>(capped ? _maximumGrowHeight : natural);
     if (minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
+}
+
+namespace {
+QString& sharedEmptyText() {
+    static QString text;
+    return text;
+}
+} // namespace
+
+void DataTable::setEmptyText(const QString& text) {
+    if (sharedEmptyText() == text)
+        return;
+    sharedEmptyText() = text;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* table = qobject_cast<DataTable*>(widget); table && table->model() && table->model()->rowCount() == 0)
+            table->viewport()->update();
+    }
+}
+
+QString DataTable::emptyText() {
+    return sharedEmptyText();
+}
+
+void DataTable::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!model() || model()->rowCount() > 0 || sharedEmptyText().isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QColor(AppTheme::kSlate)); // the hint colour is too faint for a sentence
+    const QRect line(0, 0, viewport()->width(), TableDelegate::kRowHeight);
+    painter.drawText(line.adjusted(16, 0, -16, 0), Qt::AlignCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(sharedEmptyText(), Qt::ElideRight, line.width() - 32));
 }
 
 int DataTable::measureCell(const QStyleOptionViewItem& option, int row, int column) const {

@@ -77,11 +77,17 @@ public:
     QString suggestedExportName() const;
     void setSaveFileChooser(std::function<QString(QWidget*, const QString&)> choose) { _chooseFile = std::move(choose); }
 
+    // The line an empty table shows in place of its rows, the same for every table: the shell
+    // sets it with the display language and the state of the data ("Loading…", "No records").
+    static void setEmptyText(const QString& text);
+    static QString emptyText();
+
 signals:
     void actionTriggered(int row, const QString& actionId, const QRect& globalButtonRect);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

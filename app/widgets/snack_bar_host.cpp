@@ -93,8 +93,11 @@ void SnackBarHost::reposition() {
     if (!root)
         return;
     const int available = qMax(0, root->width() - 2 * kSideMargin);
-    const int textWidth =
-        _label->fontMetrics().horizontalAdvance(_label->text()) + 2 * kHorizontalPadding + 1;
+    // A message may have several lines (a failure and its cause): the widest one counts.
+    int widestLine = 0;
+    for (const QString& line : _label->text().split(QLatin1Char('\n')))
+        widestLine = qMax(widestLine, _label->fontMetrics().horizontalAdvance(line));
+    const int textWidth = widestLine + 2 * kHorizontalPadding + 1;
     const int width = qMin(available, qBound(kMinWidth, textWidth, kMaxWidth));
     const int labelWidth = qMax(1, width - 2 * kHorizontalPadding);
     const int height = _label->heightForWidth(labelWidth) + 2 * kVerticalPadding;

@@ -146,6 +146,9 @@ private slots:
     void valuesAreSentTrimmed_data();
     void valuesAreSentTrimmed();
     void busyWhileTheRequestRuns();
+    void failureSaysItsCauseInTheLanguage_data();
+    void failureSaysItsCauseInTheLanguage();
+    void aSignInThatHangsCanBeCancelled();
 
     void registrationAgainstTheBackend();
     void registrationRefusedByTheBackend();
@@ -554,6 +557,74 @@ void TestAuthView::busyWhileTheRequestRuns() {
     QVERIFY(!h.child<CircularSpinner>("submitSpinner")->isVisible());
     QCOMPARE(h.submit()->text(), QStringLiteral("Register Airport Hub")); // the mode picked meanwhile
     QCOMPARE(h.snackBars->currentMessage().text, QStringLiteral("Slow refusal."));
+}
+
+// The gateway sentence stays; the cause follows on a line of its own, in the display language.
+void TestAuthView::failureSaysItsCauseInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QString>("expectedCause");
+    for (const char* language : {"en", "ar", "de"}) {
+        const QString code = QString::fromLatin1(language);
+        QTest::addRow("%s, an error page from a proxy", language)
+            << code << true
+            << AppLocalizations::t(QStringLiteral("cause_error_page"), code).arg(502);
+        QTest::addRow("%s, nobody listening", language)
+            << code << false << AppLocalizations::t(QStringLiteral("cause_unreachable"), code);
+    }
+}
+
+void TestAuthView::failureSaysItsCauseInTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(bool, reachable);
+    QFETCH(QString, expectedCause);
+    FixtureHttpServer server;
+    QVERIFY(server.listen());
+    server.setResponse(kApiPath + "/auth/login.php",
+                       CannedResponse::json("<html><h1>502 Bad Gateway</h1></html>", 502, "text/html"));
+    ScreenHarness h(reachable ? server.origin() + QString::fromLatin1(kApiPath) : kUnreachableBackend);
+    QVERIFY(h.exposed);
+    h.engine().switchLanguage(language);
+
+    QVERIFY(h.submitAndWait());
+
+    const QStringList lines = h.snackBars->currentMessage().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines, (QStringList{QStringLiteral("Unable to connect to Corvane Cloud Gateway. Please check "
+                                                "internet connection."),
+                                 expectedCause}));
+    // Both lines are in view: the bar is as wide as the longer one needs, within the window.
+    QLabel* label = h.snackBars->textLabel();
+    for (const QString& line : lines)
+        QVERIFY(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width());
+}
+
+// A sign-in that hangs is given up from the keyboard: Escape ends it at once, nobody is signed
+// in, and the form is ready for another try.
+void TestAuthView::aSignInThatHangsCanBeCancelled() {
+    FixtureHttpServer server;
+    QVERIFY(server.listen());
+    CannedResponse hanging = CannedResponse::json(R"({"success":false})");
+    hanging.neverAnswer = true;
+    server.setResponse(kApiPath + "/auth/login.php", hanging);
+    ScreenHarness h(server.origin() + QString::fromLatin1(kApiPath));
+    QVERIFY(h.exposed);
+    QSignalSpy received(&server, &FixtureHttpServer::requestReceived);
+    auto* cancel = h.child<QPushButton>("cancelSignInButton");
+    QVERIFY(!cancel->isVisible());
+
+    QTest::keyClick(h.child<QLineEdit>("passwordField"), Qt::Key_Return);
+    QVERIFY(received.wait(5000));
+    QVERIFY(h.screen->isLoading());
+    QVERIFY(cancel->isVisible());
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QVERIFY(cancel->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!h.screen->isLoading(), 5000);
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(h.submit()->isEnabled());
+    QVERIFY(!h.engine().currentUser);
+    QCOMPARE(h.snackBars->currentMessage().text, QStringLiteral("Sign-in cancelled."));
 }
 
 // ---- Registration -------------------------------------------------------------------------------

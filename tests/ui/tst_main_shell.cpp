@@ -4,18 +4,22 @@
 
 #include "root/corvane_qel_app.h"
 #include "build_config.h"
+#include "localization/app_localizations.h"
 #include "services/qel_engine.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
+#include "views/shell/data_state_bar.h"
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_drawer.h"
 #include "views/shell/shell_sidebar.h"
 #include "views/shell/shell_top_bar.h"
 #include "widgets/badge.h"
+#include "widgets/data_table.h"
 #include "widgets/elided_label.h"
 #include "widgets/material_icon.h"
 #include "widgets/rounded_panel.h"
 #include "widgets/snack_bar_host.h"
+#include "widgets/wrap_label.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -159,6 +163,8 @@ private slots:
     void userArea_data();
     void userArea();
     void exitDemoSignsOutWithoutMessage();
+    void dataStateIsSaidWithARetry_data();
+    void dataStateIsSaidWithARetry();
     void signOutMessageOnlyWhileTheShellStays();
 };
 
@@ -795,6 +801,57 @@ void TestMainShell::userArea() {
     QCOMPARE(h.top().roleBadge()->color(), QColor::fromRgba(0xFF059669));
     QCOMPARE(h.top().signOutButton()->toolTip(), QStringLiteral("Sign Out Session"));
     QVERIFY(h.top().signOutButton()->isVisible());
+}
+
+// The airport's data being loaded, or not loadable, is said under the top bar in the display
+// language, with a Retry that loads again; empty tables say the same. The demonstration's data
+// is always there, so nothing is said of it.
+void TestMainShell::dataStateIsSaidWithARetry_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ar") << QStringLiteral("ar");
+}
+
+void TestMainShell::dataStateIsSaidWithARetry() {
+    QFETCH(QString, language);
+    ShellHarness h([&](QelEngine& e) { e.switchLanguage(language); }, 900);
+    QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+    const auto t = [&](const char* key) { return AppLocalizations::t(QString::fromLatin1(key), language); };
+    DataStateBar* bar = h.shell->dataStateBar();
+    QVERIFY(!bar->isVisible());
+
+    // The test engine's backend refuses connections: the load fails, every part of it.
+    QCoro::Task<> load = h.engine().fetchFromBackend();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->textLabel()->text(), t("data_loading"));
+    QVERIFY(!bar->retryButton()->isVisible());
+    QCOMPARE(DataTable::emptyText(), t("table_loading"));
+    QVERIFY(QTest::qWaitFor([&] { return load.isReady(); }, 20000));
+
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->textLabel()->text(), t("load_failed_all").arg(t("cause_unreachable")));
+    QVERIFY(bar->retryButton()->isVisible());
+    QCOMPARE(bar->retryButton()->text(), t("retry"));
+    QCOMPARE(DataTable::emptyText(), t("table_empty"));
+    // The strip sits between the top bar and the screen, as wide as the window, text wrapped.
+    QCOMPARE(bar->width(), h.shell->width());
+    QVERIFY(bar->geometry().top() >= h.top().geometry().bottom());
+    QVERIFY(!bar->textLabel()->isCut());
+
+    // Retry loads again (and fails again here, which is said again).
+    QSignalSpy loads(&h.engine(), &QelEngine::dataLoadChanged);
+    QTest::mouseClick(bar->retryButton(), Qt::LeftButton);
+    QVERIFY(h.engine().isFetchingData);
+    QVERIFY(QTest::qWaitFor([&] { return !h.engine().isFetchingData; }, 20000));
+    QCOMPARE(loads.count(), 2);
+    QVERIFY(bar->isVisible());
+
+    // Dismissed, it stays away until another load fails.
+    QTest::mouseClick(bar->dismissButton(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+    h.engine().enterDemoMode();
+    QCoro::waitFor(h.engine().fetchFromBackend());
+    QVERIFY(!bar->isVisible());
 }
 
 void TestMainShell::exitDemoSignsOutWithoutMessage() {

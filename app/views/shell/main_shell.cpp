@@ -1,13 +1,17 @@
 #include "views/shell/main_shell.h"
 
 #include "build_config.h"
+#include "localization/app_localizations.h"
+#include "localization/failure_texts.h"
 #include "services/log_file.h"
 #include "services/qel_engine.h"
 #include "services/roles.h"
+#include "views/shell/data_state_bar.h"
 #include "views/shell/screen_factory.h"
 #include "views/shell/shell_drawer.h"
 #include "views/shell/shell_sidebar.h"
 #include "views/shell/shell_top_bar.h"
+#include "widgets/data_table.h"
 #include "widgets/form_dialog.h"
 #include "widgets/layout_settle.h"
 #include "widgets/snack_bar_host.h"
@@ -37,6 +41,8 @@ MainShell::MainShell(QelEngine& engine, QWidget* parent) : EngineView(engine, pa
     column->setSpacing(0);
     _topBar = new ShellTopBar(this);
     column->addWidget(_topBar);
+    _dataState = new DataStateBar(this);
+    column->addWidget(_dataState);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -66,6 +72,8 @@ MainShell::MainShell(QelEngine& engine, QWidget* parent) : EngineView(engine, pa
     // Leaving the demo needs no message: the root shows the sign-in screen next.
     connect(_topBar, &ShellTopBar::exitDemoRequested, this, [this] { this->engine().logout(); });
     connect(_topBar, &ShellTopBar::signOutRequested, this, [this] { _signOut(); });
+    connect(&engine, &QelEngine::dataLoadChanged, this, &MainShell::_refreshDataState);
+    connect(_dataState, &DataStateBar::retryRequested, this, [this] { this->engine().fetchFromBackend(); });
     connect(_sidebar, &ShellSidebar::entrySelected, this, &MainShell::selectIndex);
     connect(_sidebar, &ShellSidebar::hideRequested, this, [this] { setSidebarHidden(true); });
     connect(_drawer->sidebar(), &ShellSidebar::entrySelected, this, [this](int index) {
@@ -242,6 +250,20 @@ void MainShell::_applyDirection() {
         setLayoutDirection(direction);
 }
 
+// The demonstration's data is its own and always there: only a signed-in airport's load is told of.
+void MainShell::_refreshDataState() {
+    const QelEngine& e = engine();
+    DataState state;
+    state.languageCode = e.languageCode;
+    if (!e.isDemoMode) {
+        state.loading = e.isFetchingData;
+        state.failureText = dataLoadFailureText(e.dataLoadFailures, e.languageCode);
+    }
+    _dataState->setState(state);
+    DataTable::setEmptyText(AppLocalizations::t(
+        state.loading ? QStringLiteral("table_loading") : QStringLiteral("table_empty"), e.languageCode));
+}
+
 void MainShell::_refreshBars() {
     const QelEngine& e = engine();
     TopBarState top;
@@ -255,6 +277,7 @@ void MainShell::_refreshBars() {
         top.fullName = e.currentUser->fullName;
     top.role = e.userRole();
     _topBar->refresh(top);
+    _refreshDataState();
 
     _refreshSidebar(_sidebar);
     if (_drawer->isOpen())

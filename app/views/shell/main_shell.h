@@ -22,6 +22,7 @@ class QScrollArea;
 
 namespace qel {
 
+class DataStateBar;
 class ShellDrawer;
 class ShellSidebar;
 class ShellTopBar;
@@ -52,6 +53,7 @@ public:
     int currentScreenIndex() const { return _screenIndex; }
 
     ShellTopBar* topBar() const { return _topBar; }
+    DataStateBar* dataStateBar() const { return _dataState; }
     ShellSidebar* sidebar() const { return _sidebar; }
     ShellDrawer* drawer() const { return _drawer; }
     // The scrolling area that holds the screen (it scrolls only when a screen is wider than
@@ -93,6 +95,7 @@ private:
     void _applyDirection();
     void _applyLayoutClass();
     void _refreshBars();
+    void _refreshDataState();
     void _refreshSidebar(ShellSidebar* sidebar);
     void _copyAirportName();
     QCoro::Task<> _signOut();
@@ -105,6 +108,7 @@ private:
     bool _compact = false;
 
     ShellTopBar* _topBar = nullptr;
+    DataStateBar* _dataState = nullptr;
     ShellSidebar* _sidebar = nullptr;
     ShellDrawer* _drawer = nullptr;
     QScrollArea* _content = nullptr;

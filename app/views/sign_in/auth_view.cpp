@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "localization/app_localizations.h"
+#include "localization/failure_texts.h"
 #include "services/qel_engine.h"
 #include "theme/app_theme.h"
 #include "widgets/badge.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -296,6 +298,18 @@ AuthScreen::AuthScreen(QelEngine& engine, QWidget* parent) : EngineView(engine, 
     connect(_username, &QLineEdit::returnPressed, _submitButton, &QPushButton::click);
     connect(_password, &QLineEdit::returnPressed, _submitButton, &QPushButton::click);
     body->addWidget(_submitButton);
+    // A sign-in that hangs can be given up (Escape does the same).
+    _cancelButton = makeButton({}, ButtonVariant::Text, ButtonTone::Neutral, {}, card);
+    _cancelButton->setObjectName(QStringLiteral("cancelSignInButton"));
+    _cancelButton->hide();
+    connect(_cancelButton, &QPushButton::clicked, this, [this] { this->engine().cancelSignIn(); });
+    auto* cancelKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancelKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancelKey, &QShortcut::activated, _cancelButton, [this] {
+        if (_cancelButton->isVisible())
+            _cancelButton->click();
+    });
+    body->addWidget(_cancelButton, 0, Qt::AlignHCenter);
 
     // 2.7 "OR" divider.
     auto* orRow = new QHBoxLayout;
@@ -416,6 +430,11 @@ void AuthScreen::_setLoading(bool loading) {
     _isLoading = loading;
     _submitButton->setEnabled(!loading);
     _spinner->setVisible(loading);
+    // A registration that cannot reach the backend registers the airport here: nothing to cancel.
+    _cancelButton->setText(AppLocalizations::t(QStringLiteral("cancel"), engine().languageCode));
+    _cancelButton->setVisible(loading && !_isRegisterMode);
+    if (loading && _cancelButton->isVisible())
+        _cancelButton->setFocus(); // the focused submit button is disabled now
     _applyMode();
 }
 
@@ -461,11 +480,20 @@ QCoro::Task<> AuthScreen::_submit() {
             // failure, not a success.
             // A session that could not be remembered is said in the display language: the user
             // has something to do about it (unlock the credential store, or untick Auto-Login).
-            const QString text =
+            if (result.cancelled) {
+                showSnackBar(AppLocalizations::t(QStringLiteral("sign_in_cancelled"), engine.languageCode));
+                self->_submitButton->setFocus();
+                co_return;
+            }
+            // The gateway sentence stays as it is; the cause, which the user may act on (trust
+            // a certificate, check the address, call IT about an error page), follows below it.
+            QString text =
                 result.success ? kMissingUserMessage
                 : result.sessionNotSaved
                     ? AppLocalizations::t(QStringLiteral("session_not_saved"), engine.languageCode)
                     : result.message;
+            if (!result.success && result.failure)
+                text += QLatin1Char('\n') + failureCauseText(*result.failure, engine.languageCode);
             showSnackBar(SnackBarMessage{
                 .text = text, .textColor = Qt::white, .background = rgba(kFailureBackground), .bold = true});
         }

@@ -81,6 +81,7 @@ private:
     QLineEdit* _password = nullptr;
     QCheckBox* _autoLoginBox = nullptr;
     QPushButton* _submitButton = nullptr;
+    QPushButton* _cancelButton = nullptr;
     CircularSpinner* _spinner = nullptr;
     QPushButton* _demoButton = nullptr;
 };
