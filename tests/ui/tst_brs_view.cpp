@@ -476,12 +476,17 @@ void TestBrsView::unknownTagKeepsTheDialogOpen() {
     QSignalSpy shown(s.snackBars, &SnackBarHost::messageShown);
     ScanDialog* dialog = s.openScan();
     QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
     setTag(dialog, typed);
+    const QPoint buttonBefore = dialog->primaryButton()->mapTo(dialog, QPoint());
     QTest::mouseClick(dialog->primaryButton(), Qt::LeftButton);
 
     QCOMPARE(s.view->scanDialog(), dialog);
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->errorText(), message);
+    // The message had its room: the button the agent just pressed stays under the pointer.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(dialog->primaryButton()->mapTo(dialog, QPoint()), buttonBefore);
     QCOMPARE(dialog->value(ScanDialog::kTagField), typed);
     // The dialog grew with the message: the container field did not scroll out of sight.
     QTRY_COMPARE(dialog->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);

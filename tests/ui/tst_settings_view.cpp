@@ -411,6 +411,8 @@ void TestSettingsView::addUser() {
     dialog->lineEdit(AddUserDialog::kEmail)->setText(email);
     if (roleEntry >= 0)
         dialog->comboBox(AddUserDialog::kRole)->setCurrentIndex(roleEntry);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QPoint buttonBefore = dialog->primaryButton()->mapTo(dialog, QPoint());
     dialog->primaryButton()->click();
 
     if (!created) {
@@ -418,6 +420,9 @@ void TestSettingsView::addUser() {
         QCOMPARE(h.snack(), AddUserDialog::kMissingNameMessage);
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!dialog->errorLabel()->isHidden());
+        // The message had its room: the button stays where it was pressed.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(dialog->primaryButton()->mapTo(dialog, QPoint()), buttonBefore);
         QCOMPARE(dialog->value(AddUserDialog::kFullName), fullName); // nothing typed is lost
         QCOMPARE(dialog->value(AddUserDialog::kUsername), username);
         dialog->close();

@@ -6,6 +6,7 @@
 #include "widgets/reading_direction.h"
 #include "widgets/text.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,7 +43,10 @@ ScanDialog::ScanDialog(QelEngine& engine, QWidget* parent)
     _error->setObjectName(QStringLiteral("scanError"));
     _error->setWordWrap(true);
     alignToReadingDirection(_error);
-    _error->hide();
+    // The message has its room from the start (two lines: a cut tag and the sentence), so that
+    // the fields and buttons below do not jump when it appears.
+    _error->setMinimumHeight(2 * _error->fontMetrics().lineSpacing());
+    _error->setAlignment(_error->alignment() | Qt::AlignTop);
     addWidget(_error);
 
     QList<FieldChoice> choices;
@@ -72,7 +76,7 @@ ScanDialog::ScanDialog(QelEngine& engine, QWidget* parent)
 }
 
 QString ScanDialog::errorText() const {
-    return _error->isHidden() ? QString() : _error->text();
+    return _error->text();
 }
 
 // Passes when a bag carries the trimmed tag; otherwise says why, and the dialog stays open.
@@ -97,11 +101,16 @@ bool ScanDialog::check() {
 }
 
 void ScanDialog::showError(const QString& text) {
-    const bool wasShown = !_error->isHidden();
+    if (_error->text() == text)
+        return;
     _error->setText(text);
-    _error->setVisible(!text.isEmpty());
-    // The dialog grows with the message rather than scrolling the fields out of sight.
-    if (wasShown != !text.isEmpty() && isVisible())
+    if (!text.isEmpty()) {
+        QAccessibleEvent alert(_error, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+    // Only a message longer than its room grows the dialog, rather than scrolling the fields
+    // out of sight.
+    if (isVisible() && _error->heightForWidth(_error->width()) > _error->height())
         fitToContent();
 }
 
