@@ -1,11 +1,14 @@
 #include "widgets/desktop_behaviour.h"
 
+#include "widgets/focus_ring.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +72,10 @@ class DesktopBehaviour final : public QObject {
 public:
     using QObject::QObject;
 
+private:
+    // Whether the focus last came from the keyboard (the ring shows) or a click (it does not).
+    bool _ringShown = false;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -91,6 +98,26 @@ protected:
                 event->ignore();
                 return true;
             }
+            break;
+        case QEvent::FocusIn: {
+            // The style sheet's style is sent these too.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget)
+                break;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Back in an active window, the ring comes back as it was.
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+                if (_ringShown && FocusRing::wantsRing(widget))
+                    FocusRing::instance()->follow(widget);
+                break;
+            }
+            _ringShown = reason != Qt::MouseFocusReason;
+            FocusRing::instance()->follow(_ringShown && FocusRing::wantsRing(widget) ? widget : nullptr);
+            break;
+        }
+        case QEvent::FocusOut:
+            if (watched == FocusRing::instance()->target())
+                FocusRing::instance()->follow(nullptr);
             break;
         case QEvent::KeyPress:
             if (QAbstractButton* button = pressableButton(watched);

@@ -1,6 +1,7 @@
 // What users of desktop programs take for granted, built once for the whole kit.
 
 #include "theme/app_theme.h"
+#include "widgets/buttons.h"
 #include "widgets/table_export.h"
 #include "widgets/data_table.h"
 #include "widgets/form_dialog.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -27,6 +29,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -64,6 +68,17 @@ struct ScrollingPage {
 using ControlFactory = std::function<QWidget*()>;
 using ValueOf = std::function<QString(QWidget*)>;
 
+// WCAG's contrast ratio of two colours (1 to 21).
+double contrast(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ControlFactory)
@@ -80,6 +95,8 @@ private slots:
     void wheelOverUnfocusedControlScrollsThePage();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void keyboardFocusIsClearlyVisible_data();
+    void keyboardFocusIsClearlyVisible();
     void dialogOpensInItsFirstField_data();
     void dialogOpensInItsFirstField();
     void dialogDimsTheWindowBehind();
@@ -177,6 +194,98 @@ void TestDesktopBehaviour::enterPressesTheFocusedButton() {
         QCOMPARE(clicked.size(), 0);
         QVERIFY(!button->isChecked());
     }
+}
+
+void TestDesktopBehaviour::keyboardFocusIsClearlyVisible_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QColor>("background");
+    const QColor card = Qt::white;
+    const QColor board(0x0F, 0x17, 0x2A); // the display board's navy
+    for (const char* kind : {"filled", "outlined", "text", "icon", "check", "flat combo", "chip"}) {
+        QTest::addRow("%s on a card", kind) << QString::fromLatin1(kind) << card;
+        QTest::addRow("%s on the board", kind) << QString::fromLatin1(kind) << board;
+    }
+}
+
+// Whatever the control and whatever it sits on, the keyboard focus is seen: along every side of
+// the control something changes by at least 3:1 when it takes the focus from Tab. The mouse
+// gives no ring.
+void TestDesktopBehaviour::keyboardFocusIsClearlyVisible() {
+    QFETCH(QString, kind);
+    QFETCH(QColor, background);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, background);
+    window.setPalette(palette);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* before = new QLineEdit;
+    layout->addWidget(before);
+    QWidget* control = nullptr;
+    if (kind == u"filled" || kind == u"outlined" || kind == u"text") {
+        const ButtonVariant variant = kind == u"filled"     ? ButtonVariant::Filled
+                                      : kind == u"outlined" ? ButtonVariant::Outlined
+                                                            : ButtonVariant::Text;
+        control = makeButton(QStringLiteral("Assign Stand"), variant, ButtonTone::Primary);
+    } else if (kind == u"icon") {
+        control = makeIconButton(QStringLiteral("logout"), QStringLiteral("Sign Out Session"), QColor(0x475569));
+    } else if (kind == u"check") {
+        control = new QCheckBox(QStringLiteral("Enable Auto-Login on this device"));
+    } else if (kind == u"flat combo") {
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("English"), QStringLiteral("Deutsch")});
+        combo->setProperty("flat", true);
+        control = combo;
+    } else {
+        auto* chip = new QPushButton(QStringLiteral("Departures"));
+        chip->setProperty("chip", true);
+        chip->setCheckable(true);
+        control = chip;
+    }
+    layout->addWidget(control, 0, Qt::AlignLeft);
+    layout->addStretch();
+    window.resize(420, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage unfocused = window.grab().toImage();
+
+    control->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage focused = window.grab().toImage();
+    const qreal ratio = focused.devicePixelRatio();
+    const QRect r = control->geometry();
+    // The strongest change on a short line across each side, from inside the control to 4 px
+    // outside it.
+    const auto strongestAcross = [&](QPoint inside, QPoint step) {
+        double best = 1;
+        for (int i = 0; i < 8; ++i) {
+            const QPoint p = (inside + step * i) * ratio;
+            best = std::max(best, contrast(unfocused.pixelColor(p), focused.pixelColor(p)));
+        }
+        return best;
+    };
+    const QPoint middle = r.center();
+    const double left = strongestAcross(QPoint(r.left() + 3, middle.y()), QPoint(-1, 0));
+    const double right = strongestAcross(QPoint(r.right() - 3, middle.y()), QPoint(1, 0));
+    const double top = strongestAcross(QPoint(middle.x(), r.top() + 3), QPoint(0, -1));
+    const double bottom = strongestAcross(QPoint(middle.x(), r.bottom() - 3), QPoint(0, 1));
+    QVERIFY2(std::min({left, right, top, bottom}) >= 3.0,
+             qPrintable(QStringLiteral("left %1, right %2, top %3, bottom %4")
+                            .arg(left, 0, 'f', 2)
+                            .arg(right, 0, 'f', 2)
+                            .arg(top, 0, 'f', 2)
+                            .arg(bottom, 0, 'f', 2)));
+
+    // Given by a click, the focus shows no ring.
+    before->setFocus(Qt::MouseFocusReason);
+    control->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const QImage clicked = window.grab().toImage();
+    const QPoint outside = QPoint(middle.x(), r.top() - 2) * ratio;
+    QCOMPARE(clicked.pixelColor(outside), unfocused.pixelColor(outside));
 }
 
 void TestDesktopBehaviour::dialogOpensInItsFirstField_data() {

@@ -189,6 +189,7 @@ void TestTheme::primaryButtonLook() {
     layout->addWidget(button);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    button->clearFocus(); // the look at rest, without the keyboard's focus ring
 
     // Rendered within its page: a grab of the button alone fills its corners.
     const QImage image = render(&page);
