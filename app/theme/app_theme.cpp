@@ -65,7 +65,10 @@ QString buttonRules() {
                        " padding: 9px 16px; font-size: 14px; font-weight: 600; }\n"
                        "QPushButton:hover { background: %2; }\n"
                        "QPushButton:pressed { background: %3; }\n"
-                       "QPushButton:disabled { color: %4; }\n")
+                       "QPushButton:disabled { color: %4; }\n"
+                       // The focus ring (focus_ring.h) shows the keyboard focus; the style's own
+                       // dotted frame inside the label would be a second, fainter mark.
+                       "QPushButton, QCheckBox, QToolButton { outline: none; }\n")
             .arg(hex(AppTheme::kPrimary), hexAlpha(AppTheme::kPrimary, 0.08),
                  hexAlpha(AppTheme::kPrimary, 0.16), hex(AppTheme::kMutedText));
     for (const Tone& tone : kTones) {

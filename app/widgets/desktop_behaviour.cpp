@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 
 namespace qel {
 
@@ -84,6 +85,10 @@ protected:
             break;
         case QEvent::Polish:
             nameForScreenReaders(watched);
+            // A page's scroll area is no Tab stop of its own (it has nothing to show for it);
+            // it scrolls to whichever of its controls takes the focus.
+            if (auto* page = qobject_cast<QScrollArea*>(watched); page && page->focusPolicy() != Qt::NoFocus)
+                page->setFocusPolicy(Qt::NoFocus);
             if (followsTheWheelOnlyWhenFocused(watched)) {
                 // Qt gives these the focus on a wheel notch (Qt::WheelFocus), before any filter
                 // sees the notch; clicks and Tab still give it.

@@ -8,6 +8,7 @@
 //   applications do. A wheel notch no longer gives these controls the focus either;
 // - Enter presses the focused button, as Space does (Qt does so only in dialogs). Check boxes
 //   and radio buttons keep Enter for the dialog they are in;
+// - no invisible Tab stops: a page's scroll area takes no focus of its own;
 // - the keyboard focus is seen on every control: those without a focus mark of their own get
 //   the focus ring (focus_ring.h) while the focus came from the keyboard;
 // - screen readers: an icon-only button is named by its tool tip, a field without a name by its

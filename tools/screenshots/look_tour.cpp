@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -119,6 +120,29 @@ public:
 
     MainShell* shell() const { return qobject_cast<MainShell*>(_root.homeView()); }
 
+    // The keyboard alone: `stops` presses of Tab from where the focus is, a picture at each
+    // stop, and a fact naming what has the focus.
+    void tabThrough(const QString& name, int stops) {
+        _window.activateWindow();
+        QApplication::setActiveWindow(&_window);
+        if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != &_window)
+            _window.setFocus(Qt::OtherFocusReason);
+        settle();
+        for (int stop = 1; stop <= stops; ++stop) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &_window;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QWidget* focused = QApplication::focusWidget();
+            fact(QStringLiteral("%1 Tab %2: %3 \"%4\"")
+                     .arg(name)
+                     .arg(stop)
+                     .arg(focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("nothing"))
+                     .arg(focused ? (focused->accessibleName().isEmpty() ? focused->objectName() : focused->accessibleName())
+                                  : QString()));
+            shot(QStringLiteral("%1-tab%2").arg(name).arg(stop, 2, 10, QLatin1Char('0')));
+        }
+    }
+
     // Opens a combo box's list, pictures it and closes it again.
     void shootPopup(QComboBox* combo, const QString& name) {
         combo->showPopup();
@@ -204,6 +228,7 @@ int runLookTour(const QString& folder, EngineServices services) {
     }
     auth->setRegisterMode(false);
     tour.resizeTo(1280);
+    tour.tabThrough(QStringLiteral("keyboard-signin"), 9);
 
     // Sign-in to shell, watching the first frame of the shell.
     {
@@ -276,9 +301,14 @@ int runLookTour(const QString& folder, EngineServices services) {
                 tour.shot(QStringLiteral("drawer-%1").arg(suffix));
                 shell->closeDrawer();
             }
-            if (width == 1280)
+            if (width == 1280) {
                 tour.shootPopup(shell->topBar()->languagePicker(),
                                 QStringLiteral("popup-language-%1").arg(language));
+                shell->selectIndex(1);
+                settle();
+                tour.tabThrough(QStringLiteral("keyboard-aodb-") + language, 24);
+                shell->selectIndex(0);
+            }
         }
     }
 
