@@ -4,9 +4,11 @@
 #include "root/corvane_qel_app.h"
 #include "support/memory_stores.h"
 #include "theme/app_theme.h"
+#include "views/shell/data_state_bar.h"
 #include "views/shell/main_shell.h"
 #include "views/shell/shell_sidebar.h"
 #include "views/shell/shell_top_bar.h"
+#include "widgets/wrap_label.h"
 
 #include <QCoroSignal>
 #include <QLabel>
@@ -97,6 +99,7 @@ private slots:
     void loadingStaysUntilTheStoreAnswers();
     void rebuildKeepsTheViewWhileItsKindStays();
     void firstFrameOfTheShellIsItsFinalLayout();
+    void restoredSessionWithAnUnusableBackendSaysSo();
 };
 
 void TestRoot::initTestCase() {
@@ -165,6 +168,31 @@ void TestRoot::rebuildKeepsTheViewWhileItsKindStays() {
     root.engine().updateFlightStatus(1, QStringLiteral("DELAYED"));
     QVERIFY(rebuilt.wait());
     QCOMPARE(root.homeView(), shell);
+}
+
+// A session restored at start whose backend cannot be reached opens the shell on the airport's
+// own (empty) lists, says on screen that its data could not be loaded, and shows nothing of the
+// demonstration's.
+void TestRoot::restoredSessionWithAnUnusableBackendSaysSo() {
+    EngineServices services = makeMemoryServices(); // its backend address refuses connections
+    static_cast<MemoryPreferencesStore&>(*services.preferences)
+        .values.insert(QString::fromLatin1(kPrefSavedUser),
+                       QStringLiteral(R"({"username":"ops","full_name":"Ops Lead","role":"ADMIN"})"));
+    static_cast<MemorySecretStore&>(*services.secrets)
+        .values.insert(QString::fromLatin1(kPrefSavedToken), QStringLiteral("tok-saved"));
+    CorvaneQelApp root(std::move(services));
+    root.resize(1280, 720);
+    root.show();
+    QTRY_COMPARE_WITH_TIMEOUT(root.homeKind(), CorvaneQelApp::HomeKind::Shell, 20000);
+
+    auto* shell = qobject_cast<MainShell*>(root.homeView());
+    QVERIFY(shell);
+    QTRY_VERIFY(shell->dataStateBar()->isVisible());
+    QCOMPARE(shell->dataStateBar()->textLabel()->text(),
+             QStringLiteral("The airport's data could not be loaded: The server could not be reached."));
+    QVERIFY(shell->dataStateBar()->retryButton()->isVisible());
+    QVERIFY(root.engine().flights.isEmpty());
+    QVERIFY(root.engine().bags.isEmpty());
 }
 
 // Entering the shell from the sign-in screen: the first frame painted is already laid out
