@@ -28,9 +28,10 @@ public:
     // The rows in view measured at most (a table grown to all its rows shows them all).
     static constexpr int kMaxRowsInView = 100;
     // No column is fitted wider than this unless its ColumnSpec::maxWidth says otherwise (nor
-    // narrower than its heading or minWidth): one long name must not push the other columns
-    // out of view. Cut cells show their whole text in a tool tip.
-    static constexpr int kMaxFittedColumnWidth = 300;
+    // narrower than its heading or minWidth): room for a name with its department or a list of
+    // modules (some 55 characters), while one corrupt or pasted text does not make its column
+    // as wide as itself for every row. Cut cells show their whole text in a tool tip.
+    static constexpr int kMaxFittedColumnWidth = 400;
     // Identifier, badge and button columns are fitted to their whole contents up to this:
     // wider than any real code or status, so that only a corrupt one is cut.
     static constexpr int kMaxWholeColumnWidth = 600;

@@ -333,8 +333,8 @@ void TestKitFitting::tableKeepsIdentifiersBadgesAndButtonsWhole() {
         QString name;
         QString status;
     };
-    const QString longCode = QStringLiteral("PNR-") + QString(40, QLatin1Char('7'));
-    const QString longStatus = QStringLiteral("HOLDING AT THE STAND FOR A LATE CONNECTING CREW");
+    const QString longCode = QStringLiteral("PNR-") + QString(56, QLatin1Char('7'));
+    const QString longStatus = QStringLiteral("HOLDING AT THE REMOTE STAND FOR A LATE CONNECTING CREW AND FUEL");
     QList<ColumnSpec<Booking>> columns{
         {.heading = QStringLiteral("Code"),
          .text = [](const Booking& b) { return b.code; },
