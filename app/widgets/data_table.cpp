@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace qel {
 
@@ -57,6 +58,7 @@ DataTable::DataTable(QWidget* parent)
     // A table as tall as its rows makes room for the horizontal scroll bar when, and only
     // when, it appears (after a resize or a wider column), so it never covers the last row.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateHeight(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DataTable::rowsScrolled);
     // A heading row that gains or loses its second line moves the rows.
     connect(_header, &TableHeader::lineCountChanged, this, [this] {
         updateGeometries();
@@ -98,12 +100,15 @@ void DataTable::modelChanged() {
     updateHeight();
 }
 
-// Rows added or removed past the sampled ones change no fitted width, only the height.
+// Rows added or removed past the sampled ones change no fitted width (unless they come into
+// view), only the height.
 void DataTable::rowsChanged(const QModelIndex& parent, int first, int /*last*/) {
     if (parent.isValid())
         return;
     if (first < kFitSampleRows)
         fitColumns();
+    else
+        rowsScrolled();
     updateHeight();
 }
 
@@ -173,21 +178,33 @@ int DataTable::measureCell(const QStyleOptionViewItem& option, int row, int colu
     return _delegate->sizeHint(option, model()->index(row, column)).width();
 }
 
+// The rows the viewport shows (first and last; last < first when none), as far as the model
+// has them.
+std::pair<int, int> DataTable::rowsInView() const {
+    const int rows = model() ? model()->rowCount() : 0;
+    if (rows == 0)
+        return {0, -1};
+    const int first = qMax(0, rowAt(0));
+    const int bottom = rowAt(viewport()->height() - 1);
+    // Below the last row rowAt answers -1: the view then shows down to the last row, but a
+    // view not laid out yet (no height) shows none.
+    const int last = bottom >= 0 ? bottom : (viewport()->height() > 0 ? rows - 1 : -1);
+    return {first, qMin(last, first + kMaxRowsInView - 1)};
+}
+
 void DataTable::fitColumns() {
     QAbstractItemModel* m = model();
     if (!m || _fitting)
         return;
     const int columns = m->columnCount();
     const int sampled = qMin(m->rowCount(), kFitSampleRows);
+    const auto [firstInView, lastInView] = rowsInView();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     _naturalWidths = QList<int>(columns, 0);
     _floorWidths = QList<int>(columns, 0);
-    _cutHeadingFloorWidths = QList<int>(columns, 0);
     _boundWidths = QList<int>(columns, 0);
-    _keptWhole = QList<bool>(columns, false);
     for (int c = 0; c < columns; ++c) {
-        _keptWhole[c] = m->headerData(c, Qt::Horizontal, TableModel::KeepWholeRole).toBool();
         const int minimum = m->headerData(c, Qt::Horizontal, TableModel::MinimumWidthRole).toInt();
         const int oneLine = _header->sectionSizeHint(c);
         const int floor = qMax(oneLine, minimum);
@@ -196,19 +213,13 @@ void DataTable::fitColumns() {
         int cells = 0;
         for (int r = 0; r < sampled && cells < bound; ++r)
             cells = qMax(cells, measureCell(option, r, c));
-        _naturalWidths[c] = qMax(floor, qMin(cells, bound));
-        const int wrapped = _header->wrappedSectionWidth(c, oneLine);
-        _floorWidths[c] = qMax(minimum, wrapped);
-        _cutHeadingFloorWidths[c] = qMax(minimum, qMin(wrapped, kSqueezedColumnWidth));
-        raiseFloors(c, qMin(cells, bound));
+        for (int r = qMax(firstInView, sampled); r <= lastInView && cells < bound; ++r)
+            cells = qMax(cells, measureCell(option, r, c));
+        cells = qMin(cells, bound);
+        _naturalWidths[c] = qMax(floor, cells);
+        _floorWidths[c] = std::max({minimum, _header->wrappedSectionWidth(c, oneLine), cells});
     }
     applyWidths();
-}
-
-void DataTable::raiseFloors(int column, int cellWidth) {
-    const int kept = _keptWhole[column] ? cellWidth : qMin(cellWidth, kSqueezedColumnWidth);
-    _floorWidths[column] = qMax(_floorWidths[column], kept);
-    _cutHeadingFloorWidths[column] = qMax(_cutHeadingFloorWidths[column], kept);
 }
 
 bool DataTable::isHeadingCut(int column) const {
@@ -216,42 +227,67 @@ bool DataTable::isHeadingCut(int column) const {
 }
 
 int DataTable::fittedWidthBound(int column) const {
-    if (_keptWhole[column])
+    if (model()->headerData(column, Qt::Horizontal, TableModel::KeepWholeRole).toBool())
         return kMaxWholeColumnWidth;
     const int declared = model()->headerData(column, Qt::Horizontal, TableModel::MaximumWidthRole).toInt();
     const int bound = declared > 0 ? declared : kMaxFittedColumnWidth;
     return qMax(bound, model()->headerData(column, Qt::Horizontal, TableModel::MinimumWidthRole).toInt());
 }
 
+bool DataTable::widenFor(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    bool widened = false;
+    for (int c = qMax(0, firstColumn); c <= lastColumn && c < _naturalWidths.size(); ++c) {
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const int width = qMin(measureCell(option, r, c), _boundWidths[c]);
+            if (width > _naturalWidths[c]) {
+                _naturalWidths[c] = width;
+                widened = true;
+            }
+            if (width > _floorWidths[c]) {
+                _floorWidths[c] = width;
+                widened = true;
+            }
+        }
+    }
+    return widened;
+}
+
 // A change that covers every sampled row refits from scratch; a smaller one measures only its
-// sampled cells, and rows past the sample change nothing.
+// cells among the sampled rows and those in view, and other rows change nothing.
 void DataTable::cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     QAbstractItemModel* m = model();
     if (!m || _fitting)
         return;
     const int sampled = qMin(m->rowCount(), kFitSampleRows);
-    const int first = topLeft.row();
-    const int last = qMin(bottomRight.row(), sampled - 1);
-    if (first > last)
-        return;
-    if (_naturalWidths.size() != m->columnCount() || (first == 0 && last == sampled - 1)) {
+    if (_naturalWidths.size() != m->columnCount() ||
+        (topLeft.row() == 0 && bottomRight.row() >= sampled - 1 && sampled > 0)) {
         fitColumns();
         return;
     }
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
     bool widened = false;
-    for (int c = topLeft.column(); c <= bottomRight.column() && c < _naturalWidths.size(); ++c) {
-        for (int r = first; r <= last; ++r) {
-            const int width = qMin(measureCell(option, r, c), _boundWidths[c]);
-            if (width > _naturalWidths[c]) {
-                _naturalWidths[c] = width;
-                raiseFloors(c, width);
-                widened = true;
-            }
-        }
-    }
+    const int lastSampled = qMin(bottomRight.row(), sampled - 1);
+    if (topLeft.row() <= lastSampled)
+        widened |= widenFor(topLeft.row(), lastSampled, topLeft.column(), bottomRight.column());
+    const auto [firstInView, lastInView] = rowsInView();
+    const int first = std::max({topLeft.row(), firstInView, sampled});
+    const int last = qMin(bottomRight.row(), lastInView);
+    if (first <= last)
+        widened |= widenFor(first, last, topLeft.column(), bottomRight.column());
     if (widened)
+        applyWidths();
+}
+
+// Rows scrolled into view past the sampled ones are measured as they come: a wider cell there
+// widens its column, so what the user sees is never cut below the column's bound.
+void DataTable::rowsScrolled() {
+    QAbstractItemModel* m = model();
+    if (!m || _fitting || _naturalWidths.size() != m->columnCount())
+        return;
+    const auto [firstInView, lastInView] = rowsInView();
+    const int first = qMax(firstInView, qMin(m->rowCount(), kFitSampleRows));
+    if (first <= lastInView && widenFor(first, lastInView, 0, m->columnCount() - 1))
         applyWidths();
 }
 
@@ -264,8 +300,7 @@ void DataTable::widthChanged() {
 }
 
 // Brings the widest columns down to one common width, never below `floors`, until the columns
-// fit `target` (or every wide column is at its floor; the table then scrolls). Their texts are
-// cut and shown whole in tool tips, while the narrow columns stay whole in view.
+// fit `target` (or every wide column is at its floor; the table then scrolls).
 void DataTable::squeezeWidest(QList<int>& widths, const QList<int>& floors, int target) {
     auto total = [&](int ceiling) {
         int sum = 0;
@@ -289,12 +324,10 @@ void DataTable::squeezeWidest(QList<int>& widths, const QList<int>& floors, int 
 
 // Lays the columns out over the view, in this order of preference:
 // 1. at their fitted widths, the view's extra width shared out;
-// 2. the widest narrowed to one common width, not below their floors: cells cut down to
-//    kSqueezedColumnWidth (identifiers and buttons never), headings whole on up to two lines;
-// 3. the same, headings cut too down to kSqueezedColumnWidth (whole in their tool tips): a
-//    cut heading costs less than a column out of sight;
-// 4. scrolling sideways with the floors of 2, over the minimum content width at least, so
-//    that a table which must scroll anyway cuts no more than it has to.
+// 2. the columns with the widest headings narrowed to one common width, their headings whole
+//    on two lines (the cells are never narrowed: a cut value hides what the user came for,
+//    and the table scrolling sideways inside its card costs less);
+// 3. scrolling sideways with the floors of 2, over the minimum content width at least.
 void DataTable::applyWidths() {
     _fitting = true;
     QList<int> widths = _naturalWidths;
@@ -303,14 +336,10 @@ void DataTable::applyWidths() {
     const int view = viewport()->width();
     int target = view;
     if (natural > view && _floorWidths.size() == columns) {
-        const auto sum = [](const QList<int>& list) {
-            return std::accumulate(list.cbegin(), list.cend(), 0);
-        };
-        const bool cutHeadings = sum(_floorWidths) > view && sum(_cutHeadingFloorWidths) <= view;
-        if (sum(_floorWidths) > view && !cutHeadings)
+        if (std::accumulate(_floorWidths.cbegin(), _floorWidths.cend(), 0) > view)
             target = qMax(view, _minimumContentWidth);
         if (natural > target)
-            squeezeWidest(widths, cutHeadings ? _cutHeadingFloorWidths : _floorWidths, target);
+            squeezeWidest(widths, _floorWidths, target);
     }
     // What is left over is shared out: the view's extra width, or after squeezing the few pixels
     // that one common width for the widest columns cannot fill.
@@ -340,14 +369,19 @@ void DataTable::resizeEvent(QResizeEvent* event) {
 // The viewport also changes width when a scroll bar comes or goes.
 bool DataTable::viewportEvent(QEvent* event) {
     const bool handled = QTableView::viewportEvent(event);
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize) {
         widthChanged();
+        rowsScrolled(); // a taller viewport shows more rows
+    }
     return handled;
 }
 
 void DataTable::focusInEvent(QFocusEvent* event) {
-    // A table entered with the keyboard starts at its first row.
-    if (!currentIndex().isValid() && model() && model()->rowCount() > 0)
+    // A table entered with the keyboard starts at its first row. A click makes the clicked
+    // cell current itself; making the first cell current first would scroll a table scrolled
+    // sideways back to its start under the pointer, between the press and the release.
+    if (event->reason() != Qt::MouseFocusReason && !currentIndex().isValid() && model() &&
+        model()->rowCount() > 0)
         setCurrentIndex(model()->index(0, 0));
     QTableView::focusInEvent(event);
     updateRow(currentIndex().row());

@@ -2,12 +2,14 @@
 
 // The table view every table screen uses: a TableDelegate, a bold heading row on light
 // grey, fixed 48px rows, no selection or editing, per-pixel scrolling, and column widths
-// fitted to the headings and the first rows (never to all rows, so a long table costs only
-// its visible rows).
+// fitted to the headings, the first rows and the rows in view (never to all rows, so a long
+// table costs only its visible rows). A column is never narrower than its cells up to its
+// bound: when the columns are wider together than the view, the table scrolls sideways.
 
 #include <QTableView>
 
 #include <functional>
+#include <utility>
 
 class QMenu;
 class QPrinter;
@@ -21,20 +23,17 @@ class DataTable : public QTableView {
     Q_OBJECT
 
 public:
-    // Rows sampled when fitting the column widths.
+    // Rows sampled when fitting the column widths, besides the rows in view.
     static constexpr int kFitSampleRows = 200;
+    // The rows in view measured at most (a table grown to all its rows shows them all).
+    static constexpr int kMaxRowsInView = 100;
     // No column is fitted wider than this unless its ColumnSpec::maxWidth says otherwise (nor
-    // narrower than its heading or minWidth): one long name must not push the other columns
-    // out of view. Cut cells show their whole text in a tool tip.
-    static constexpr int kMaxFittedColumnWidth = 300;
-    // When the columns are wider together than the view, the widest are narrowed first, to one
-    // common width, their cells not below this (nor their heading, which wraps onto a second
-    // line, or minWidth; a heading is cut only when that spares a sideways scroll), before the
-    // table scrolls sideways (see applyWidths). The cells of identifier columns
-    // (ColumnSpec::identifier) and of columns with buttons are never cut.
-    static constexpr int kSqueezedColumnWidth = 120;
-    // Identifier columns and columns with buttons are fitted to their whole contents up to
-    // this: wider than any real code, so that only a corrupt one is cut.
+    // narrower than its heading or minWidth): room for a name with its department or a list of
+    // modules (some 55 characters), while one corrupt or pasted text does not make its column
+    // as wide as itself for every row. Cut cells show their whole text in a tool tip.
+    static constexpr int kMaxFittedColumnWidth = 400;
+    // Identifier, badge and button columns are fitted to their whole contents up to this:
+    // wider than any real code or status, so that only a corrupt one is cut.
     static constexpr int kMaxWholeColumnWidth = 600;
 
     explicit DataTable(QWidget* parent = nullptr);
@@ -43,8 +42,8 @@ public:
     TableDelegate* tableDelegate() const { return _delegate; }
 
     // The width the columns are laid out over, at least, once the table has to scroll
-    // sideways (the view is narrower than the columns even narrowed to their floors). While
-    // they can all be seen narrowed, they fill the view and the table does not scroll.
+    // sideways (the view is narrower than the columns even with their headings on two lines).
+    // While they can all be seen, they fill the view and the table does not scroll.
     void setMinimumContentWidth(int width);
     int minimumContentWidth() const { return _minimumContentWidth; }
 
@@ -54,7 +53,8 @@ public:
     void setGrowToContents(bool grow, int maximumHeight = QWIDGETSIZE_MAX);
 
     // Fits the column widths again (done automatically when the model or size changes). When
-    // only some sampled rows change, just those are measured, and a column only widens.
+    // only some sampled rows or rows in view change, or rows scroll into view, just those are
+    // measured, and a column only widens.
     void fitColumns();
     // The width column `column` was fitted to, before the view's extra width is shared out
     // (0 before the first fit).
@@ -102,33 +102,30 @@ private:
     void modelChanged();
     void rowsChanged(const QModelIndex& parent, int first, int last);
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void rowsScrolled();
     int measureCell(const QStyleOptionViewItem& option, int row, int column) const;
-    // The widest a fitted column may be (its heading and minimum width always fit); after
-    // _keptWhole is set.
+    std::pair<int, int> rowsInView() const;
+    // Measures the cells of the given rows and columns and widens the natural widths and
+    // floors of the columns they need wider; whether any was.
+    bool widenFor(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    // The widest a fitted column may be (its heading and minimum width always fit).
     int fittedWidthBound(int column) const;
     void applyWidths();
-    // Raises the floors of `column` for a cell `cellWidth` wide.
-    void raiseFloors(int column, int cellWidth);
     static void squeezeWidest(QList<int>& widths, const QList<int>& floors, int target);
     void widthChanged();
     void updateHeight();
 
     TableDelegate* _delegate;
     TableHeader* _header;
-    // Per column, the widest of the heading, the minimum width and the sampled cells at the
-    // last fit; changed cells can only widen it until the next full fit.
+    // Per column, the widest of the heading, the minimum width and the measured cells (up to
+    // the column's bound) at the last fit; changed cells can only widen it until the next
+    // full fit.
     QList<int> _naturalWidths;
-    // Per column, the narrowest it is squeezed to: the widest of its minimum width, its
-    // heading on two lines and its sampled cells (those only up to kSqueezedColumnWidth,
-    // unless the column is kept whole).
+    // Per column, the narrowest it is laid out at: the widest of its minimum width, its
+    // heading on two lines and its measured cells.
     QList<int> _floorWidths;
-    // The same when headings may be cut too: the heading counts only up to
-    // kSqueezedColumnWidth.
-    QList<int> _cutHeadingFloorWidths;
-    // Per column, as at the last fit: the widest it is fitted to, and whether its cells are
-    // kept whole (an identifier or buttons).
+    // Per column, as at the last fit: the widest it is fitted to.
     QList<int> _boundWidths;
-    QList<bool> _keptWhole;
     int _minimumContentWidth = 0;
     bool _growToContents = false;
     int _maximumGrowHeight = QWIDGETSIZE_MAX;

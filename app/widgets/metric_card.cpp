@@ -1,6 +1,7 @@
 #include "widgets/metric_card.h"
 
 #include "theme/app_theme.h"
+#include "widgets/fitted_label.h"
 #include "widgets/material_icon.h"
 #include "widgets/reading_direction.h"
 
@@ -18,16 +19,23 @@ void setLabelColor(QLabel* label, const QColor& color) {
     label->setPalette(p);
 }
 
-QLabel* makeText(const QString& text, int pixelSize, bool bold, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+void styleText(QLabel* label, int pixelSize, bool bold) {
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
     alignToReadingDirection(label);
+}
+
+QLabel* makeText(const QString& text, int pixelSize, bool bold, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    styleText(label, pixelSize, bold);
     return label;
 }
+
+// Values are drawn down to this size before they are cut (counter 22, headline 26).
+constexpr int kMinimumValuePixelSize = 15;
 
 } // namespace
 
@@ -36,13 +44,14 @@ MetricCard::MetricCard(Layout layout, const QString& title, const QString& value
     : Card(parent, 16), _layout(layout), _accent(accent) {
     const bool counter = layout == Layout::Counter;
     _title = makeText(title, 13, !counter, this);
-    _value = makeText(value, counter ? 22 : 26, true, this);
+    // A figure reads as one: on one line always, smaller in a narrow card or a long language
+    // rather than broken after its number.
+    _value = new FittedLabel(value, this);
+    styleText(_value, counter ? 22 : 26, true);
+    _value->setMinimumPixelSize(kMinimumValuePixelSize);
     _footnote = makeText(QString(), 12, false, this);
     _footnote->hide();
     _title->setWordWrap(true);
-    // Four counters share a line from 900 pixels up: a value such as "12 On Standby" wraps
-    // rather than being cut at the card's edge.
-    _value->setWordWrap(counter);
 
     _iconBox = new QWidget(this);
     _iconBox->setObjectName(QStringLiteral("metricIconBox"));
@@ -95,7 +104,7 @@ void MetricCard::setTitle(const QString& title) {
 }
 
 void MetricCard::setValue(const QString& value) {
-    _value->setText(value);
+    _value->setFittedText(value);
 }
 
 void MetricCard::setFootnote(const QString& footnote) {

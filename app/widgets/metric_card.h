@@ -6,9 +6,11 @@
 //   Headline: the title at the top with the icon in a tinted square at the other end, the
 //             value large and bold under it, and an optional footnote (the control-centre key
 //             figures and the revenue cards).
+// Values never wrap: a value too wide for its card is drawn smaller, then cut (FittedLabel).
 // Screens set the card width themselves (see cardWidth() in flow_layout.h).
 
 #include "widgets/card.h"
+#include "widgets/fitted_label.h"
 
 #include <QColor>
 #include <QString>
@@ -42,7 +44,8 @@ public:
     void setValueColor(const QColor& color);
 
     QLabel* titleLabel() const { return _title; }
-    QLabel* valueLabel() const { return _value; }
+    // The value, on one line: drawn smaller when too wide for the card, cut below that.
+    FittedLabel* valueLabel() const { return _value; }
 
 private:
     void applyColors();
@@ -51,7 +54,7 @@ private:
     QColor _accent;
     QColor _valueColor;
     QLabel* _title;
-    QLabel* _value;
+    FittedLabel* _value;
     QLabel* _footnote;
     QWidget* _iconBox;
     IconLabel* _icon;

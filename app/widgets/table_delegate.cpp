@@ -13,14 +13,10 @@ namespace qel {
 
 namespace {
 
-constexpr int kIconSize = 18;
-constexpr int kIconGap = 8;
 constexpr int kButtonHeight = 30;
 constexpr int kIconButtonSize = 32;
 constexpr int kButtonGap = 6;
 constexpr int kButtonIconSize = 16;
-constexpr int kAvatarSize = 32;
-constexpr int kAvatarGap = 10;
 constexpr int kSubtitlePixelSize = 12;
 constexpr int kLineGap = 2;
 
@@ -54,7 +50,7 @@ int subtitleWidth(const CellContent& content, const QFont& base) {
 }
 
 int avatarWidth(const CellContent& content) {
-    return content.avatar.isEmpty() ? 0 : kAvatarSize + kAvatarGap;
+    return content.avatar.isEmpty() ? 0 : TableDelegate::kAvatarSize + TableDelegate::kAvatarGap;
 }
 
 // A letter on a tinted circle, in the colour.

@@ -24,6 +24,11 @@ public:
     static constexpr int kRowHeight = 48;
     static constexpr int kCellPadding = 12;
     static constexpr int kCellTextPixelSize = 13;
+    // A leading icon or letter circle, and the gap after it before the text.
+    static constexpr int kIconSize = 18;
+    static constexpr int kIconGap = 8;
+    static constexpr int kAvatarSize = 32;
+    static constexpr int kAvatarGap = 10;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 

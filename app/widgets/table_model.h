@@ -104,11 +104,12 @@ template <typename T> struct ColumnSpec {
     QColor headingColor = {};                       // heading text colour; invalid: the theme's
     // The widest the column is fitted to its contents (0: DataTable::kMaxFittedColumnWidth);
     // longer texts are cut with an ellipsis and shown whole in the cell's tool tip. Width
-    // shared out beyond the fitted widths may still make it wider.
+    // shared out beyond the fitted widths may still make it wider. Below it no cell is cut: a
+    // table too narrow for its columns scrolls sideways.
     int maxWidth = 0;
     // An identifier users read or type (a tag, a flight or invoice number, a username): the
-    // column is fitted to its whole texts (no maxWidth bound) and never narrowed to make room
-    // for others; a table too narrow for it scrolls sideways instead of cutting it.
+    // column is fitted to its whole texts up to DataTable::kMaxWholeColumnWidth (no maxWidth
+    // bound), as badge and button columns are.
     bool identifier = false;
 };
 
@@ -124,7 +125,7 @@ public:
         ActionsRole,                 // QList<CellAction>
         MinimumWidthRole,            // int, header data
         MaximumWidthRole,            // int, header data (0: the table's default bound)
-        KeepWholeRole                // bool, header data: identifier or button column, never narrowed
+        KeepWholeRole                // bool, header data: identifier, badge or button column
     };
 
     using SyncedTableModel::SyncedTableModel;
@@ -144,8 +145,9 @@ public:
     QColor headingColor(int column) const;
     int minimumWidth(int column) const;
     int maximumWidth(int column) const;
-    // Whether the column is fitted to its whole contents and never narrowed: an identifier
-    // column, or one with buttons (a button cannot be cut).
+    // Whether the column is fitted to its whole contents up to DataTable::kMaxWholeColumnWidth
+    // rather than the usual bound: an identifier column, a badge column (a status chip is read
+    // whole) or one with buttons (a button cannot be cut).
     bool keepsWhole(int column) const;
     // Whether the column shows buttons and no text (left out of an export).
     bool holdsButtonsOnly(int column) const;
@@ -182,7 +184,7 @@ public:
         QList<ColumnInfo> info;
         for (const ColumnSpec<T>& spec : _specs)
             info.append({spec.heading, spec.minWidth, spec.alignment, spec.headingColor, spec.maxWidth,
-                         spec.identifier || static_cast<bool>(spec.actions),
+                         spec.identifier || spec.badge || static_cast<bool>(spec.actions),
                          static_cast<bool>(spec.actions) && !spec.text});
         setColumnInfo(std::move(info));
         endResetModel();

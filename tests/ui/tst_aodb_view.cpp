@@ -431,8 +431,8 @@ void TestAodbView::changedCellWidensItsColumn() {
 }
 
 // One long airline name and aircraft type in a view narrower than the table's minimum width:
-// their columns give way (cut, whole in the tool tip) so that every column is in view without
-// scrolling, every other column whole.
+// their columns stop at their bound (the texts cut, whole in the tool tip), every other
+// column keeps what its cells need, and the table scrolls sideways over its minimum width.
 void TestAodbView::longNamesAreCutNotWidened() {
     QList<FlightRecord> flights = testFlights();
     const QString airline =
@@ -450,17 +450,18 @@ void TestAodbView::longNamesAreCutNotWidened() {
         return sum;
     };
     QVERIFY(table->viewport()->width() < AodbView::kMinimumTableWidth);
-    QTRY_COMPARE(total(), table->viewport()->width());
-    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(total() >= AodbView::kMinimumTableWidth);
+    QCOMPARE(table->fittedWidth(AodbView::AirlineColumn), DataTable::kMaxFittedColumnWidth);
     const int row = screen.rowOf(20);
     const QModelIndex airlineCell = screen.view->model()->index(row, AodbView::AirlineColumn);
     QVERIFY(table->tableDelegate()->isCellCut(table, airlineCell));
     QCOMPARE(table->tableDelegate()->cellToolTip(table, airlineCell), airline);
-    for (const int column : {int(AodbView::FlightColumn), int(AodbView::RouteColumn),
-                             int(AodbView::TimeColumn), int(AodbView::StatusColumn)})
-        QVERIFY(!table->tableDelegate()->isCellCut(table, screen.view->model()->index(row, column)));
-    QVERIFY(table->columnWidth(AodbView::ActionsColumn) >=
-            table->horizontalHeader()->sectionSizeHint(AodbView::ActionsColumn));
+    for (int column = 0; column < AodbView::ColumnCount; ++column) {
+        QVERIFY(table->columnWidth(column) >= table->fittedWidth(column));
+        if (column != AodbView::AirlineColumn && column != AodbView::AircraftColumn)
+            QVERIFY(!table->tableDelegate()->isCellCut(table, screen.view->model()->index(row, column)));
+    }
 }
 
 void TestAodbView::scheduleFlight() {

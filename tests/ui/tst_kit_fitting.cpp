@@ -1,7 +1,7 @@
 // How the kit fits text from users and the backend into the space it gets: wrapping labels,
-// badges and table columns never widen their page, cut text shows whole in a tool tip, tabs
-// share a narrow bar instead of scrolling, and a grid of tiles scrolls only when its tiles
-// do not fit.
+// badges and table columns never widen their page, cut text shows whole in a tool tip, table
+// columns keep the width their cells need (the table scrolls sideways instead), tabs share a
+// narrow bar instead of scrolling, and a grid of tiles scrolls only when its tiles do not fit.
 
 #include "theme/app_theme.h"
 #include "widgets/badge.h"
@@ -75,10 +75,11 @@ private slots:
 
     void tableColumnsAreBounded_data();
     void tableColumnsAreBounded();
-    void tableSqueezesWidestColumnsBeforeScrolling_data();
-    void tableSqueezesWidestColumnsBeforeScrolling();
-    void tableWrapsHeadingsBeforeCuttingThem();
-    void tableKeepsIdentifiersAndButtonsWhole();
+    void tableScrollsRatherThanCutting_data();
+    void tableScrollsRatherThanCutting();
+    void tableWrapsHeadingsBeforeScrolling();
+    void tableKeepsIdentifiersBadgesAndButtonsWhole();
+    void tableMeasuresRowsScrolledIntoView();
 
     void tabsShareANarrowBar();
     void tileGridScrollsOnlyWhenTilesDoNotFit_data();
@@ -225,16 +226,16 @@ void TestKitFitting::tableColumnsAreBounded() {
     }
 }
 
-void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling_data() {
+void TestKitFitting::tableScrollsRatherThanCutting_data() {
     QTest::addColumn<int>("minimumContentWidth");
     QTest::newRow("no minimum width") << 0;
-    QTest::newRow("a minimum width wider than the view") << 600;
+    QTest::newRow("a minimum width wider than the columns") << 600;
 }
 
-// The columns fit the view as long as the wide ones can give way, whatever the table's
-// minimum content width; only then does the table scroll sideways, over its minimum content
-// width when it has one (the wide column gets its width back), else over the floors.
-void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling() {
+// Narrower than its columns, the table keeps each at its fitted width (the long name at its
+// bound, the others whole) and scrolls sideways, over its minimum content width when it has
+// one; wider, the columns fill the view and nothing scrolls, whatever that width.
+void TestKitFitting::tableScrollsRatherThanCutting() {
     QFETCH(int, minimumContentWidth);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -244,8 +245,8 @@ void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling() {
     auto* model = rowModel(table);
     table->setModel(model);
     table->setMinimumContentWidth(minimumContentWidth);
-    model->setRecords(
-        {{QStringLiteral("XQ 4417"), QString(60, QLatin1Char('W')), QStringLiteral("BOARDING")}});
+    model->setRecords({{QStringLiteral("XQ 4417"), QString(60, QLatin1Char('W')),
+                        QStringLiteral("HOLDING FOR CREW")}});
     window.resize(420, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -256,26 +257,26 @@ void TestKitFitting::tableSqueezesWidestColumnsBeforeScrolling() {
             sum += table->columnWidth(c);
         return sum;
     };
-    QTRY_COMPARE(total(), table->viewport()->width());
-    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    const int fitted = table->fittedWidth(0) + table->fittedWidth(1) + table->fittedWidth(2);
+    QCOMPARE(table->fittedWidth(1), DataTable::kMaxFittedColumnWidth);
+    QVERIFY(fitted > 420);
+    QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+    QTRY_COMPARE(total(), qMax(fitted, minimumContentWidth));
+    for (int c = 0; c < 3; ++c)
+        QVERIFY(table->columnWidth(c) >= table->fittedWidth(c));
     QVERIFY(table->tableDelegate()->isCellCut(table, model->index(0, 1)));
+    QVERIFY(!table->tableDelegate()->isCellCut(table, model->index(0, 0)));
     QVERIFY(!table->tableDelegate()->isCellCut(table, model->index(0, 2)));
 
-    // Narrower than the columns' floors together: now it scrolls.
-    window.resize(200, 300);
-    QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
-    if (minimumContentWidth > 0) {
-        QTRY_COMPARE(total(), minimumContentWidth);
-        QVERIFY(table->columnWidth(1) > DataTable::kSqueezedColumnWidth);
-    } else {
-        QCOMPARE(table->columnWidth(1), DataTable::kSqueezedColumnWidth);
-    }
+    window.resize(fitted + minimumContentWidth + 200, 300);
+    QTRY_COMPARE(total(), table->viewport()->width());
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
 }
 
-// A heading wider than its squeezed column first wraps onto a second line (the heading row
-// grows by a line), is cut (whole in its tool tip) only when that brings every column into
-// view, and is whole again, on two lines, once the table has to scroll anyway.
-void TestKitFitting::tableWrapsHeadingsBeforeCuttingThem() {
+// A heading wider than its cells wraps onto a second line (the heading row grows by a line)
+// to keep the columns in view; once even that does not fit, the table scrolls with the
+// heading still whole on two lines. A heading is never cut.
+void TestKitFitting::tableWrapsHeadingsBeforeScrolling() {
     const QString heading = QStringLiteral("Operating Airline Company of Record");
     QList<ColumnSpec<Row>> columns{
         {.heading = QStringLiteral("Flight"),
@@ -291,16 +292,15 @@ void TestKitFitting::tableWrapsHeadingsBeforeCuttingThem() {
     layout->addWidget(table);
     auto* model = new RecordTableModel<Row>(columns, table);
     table->setModel(model);
-    model->setRecords(
-        {{QStringLiteral("XQ 4417"), QString(60, QLatin1Char('W')), QStringLiteral("BOARDING")}});
+    model->setRecords({{QStringLiteral("XQ 4417"), QStringLiteral("Emirates"), QStringLiteral("BOARDING")}});
     auto* header = qobject_cast<TableHeader*>(table->horizontalHeader());
     QVERIFY(header);
     const int oneLine = header->sectionSizeHint(1);
     const int twoLines = header->wrappedSectionWidth(1, oneLine);
-    QVERIFY(twoLines > DataTable::kSqueezedColumnWidth + 20);
     QVERIFY(twoLines < oneLine - 40);
+    QCOMPARE(table->fittedWidth(1), oneLine);
     const int others = table->fittedWidth(0) + table->fittedWidth(2);
-    window.resize(others + 1000, 300);
+    window.resize(others + oneLine + 200, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!header->hasTwoLines());
@@ -315,38 +315,33 @@ void TestKitFitting::tableWrapsHeadingsBeforeCuttingThem() {
     QTRY_VERIFY(header->height() > oneLineHeight);
     QCOMPARE(table->viewport()->geometry().top(), header->geometry().bottom() + 1);
 
-    // Room for the column's squeezed width only: the heading is cut, every column in view.
-    window.resize(others + DataTable::kSqueezedColumnWidth + 10, 300);
-    QTRY_VERIFY(table->isHeadingCut(1));
-    QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
-    QVERIFY(!table->isHeadingCut(0));
-    QHelpEvent help(QEvent::ToolTip, QPoint(header->sectionViewportPosition(1) + 10, 10),
-                    header->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(header->viewport(), &help);
-    QTRY_COMPARE(QToolTip::text(), heading);
-
-    // Narrower still: it scrolls, its heading whole on two lines.
+    // Narrower: it scrolls, its heading whole on two lines.
     window.resize(others + 40, 300);
     QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
     QVERIFY(!table->isHeadingCut(1));
     QCOMPARE(table->columnWidth(1), twoLines);
+    for (int c : {0, 2})
+        QCOMPARE(table->columnWidth(c), table->fittedWidth(c));
 }
 
-// An identifier is fitted to its whole text, past the table's bound, and neither it nor a
-// column of buttons is narrowed to make room: the free text gives way, then the table
-// scrolls sideways.
-void TestKitFitting::tableKeepsIdentifiersAndButtonsWhole() {
+// An identifier and a status badge are fitted to their whole texts, past the table's bound;
+// a column of buttons is whole too; a long free text stops at the bound. In a view narrower
+// than them all, none is narrowed: the table scrolls sideways.
+void TestKitFitting::tableKeepsIdentifiersBadgesAndButtonsWhole() {
     struct Booking {
         QString code;
         QString name;
+        QString status;
     };
-    const QString longCode = QStringLiteral("PNR-") + QString(40, QLatin1Char('7'));
+    const QString longCode = QStringLiteral("PNR-") + QString(56, QLatin1Char('7'));
+    const QString longStatus = QStringLiteral("HOLDING AT THE REMOTE STAND FOR A LATE CONNECTING CREW AND FUEL");
     QList<ColumnSpec<Booking>> columns{
         {.heading = QStringLiteral("Code"),
          .text = [](const Booking& b) { return b.code; },
          .monospace = true,
          .identifier = true},
         {.heading = QStringLiteral("Name"), .text = [](const Booking& b) { return b.name; }},
+        {.heading = QStringLiteral("Status"), .text = [](const Booking& b) { return b.status; }, .badge = true},
         {.heading = QStringLiteral("Action"),
          .actions =
              [](const Booking&) {
@@ -361,19 +356,52 @@ void TestKitFitting::tableKeepsIdentifiersAndButtonsWhole() {
     layout->addWidget(table);
     auto* model = new RecordTableModel<Booking>(columns, table);
     table->setModel(model);
-    model->setRecords({{longCode, QString(60, QLatin1Char('W'))}});
+    model->setRecords({{longCode, QString(60, QLatin1Char('W')), longStatus}});
     window.resize(500, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
     QVERIFY(table->fittedWidth(0) > DataTable::kMaxFittedColumnWidth);
-    QCOMPARE(table->columnWidth(0), table->fittedWidth(0));
+    QVERIFY(table->fittedWidth(2) > DataTable::kMaxFittedColumnWidth);
+    QCOMPARE(table->fittedWidth(1), DataTable::kMaxFittedColumnWidth);
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(table->columnWidth(c), table->fittedWidth(c));
     QVERIFY(!table->tableDelegate()->isCellCut(table, model->index(0, 0)));
-    QCOMPARE(table->columnWidth(2), table->fittedWidth(2));
-    // The free text was narrowed as far as it goes before the table scrolled.
-    QCOMPARE(table->columnWidth(1), DataTable::kSqueezedColumnWidth);
+    QVERIFY(!table->tableDelegate()->isCellCut(table, model->index(0, 2)));
+    // Only the free text past the bound is cut, whole in its tool tip.
     QVERIFY(table->tableDelegate()->isCellCut(table, model->index(0, 1)));
+    QCOMPARE(table->tableDelegate()->cellToolTip(table, model->index(0, 1)), QString(60, QLatin1Char('W')));
+}
+
+// The widths are fitted to the first rows, not to all of them; a longer text further down
+// widens its column as it scrolls into view, so no row the user sees is cut below the bound.
+void TestKitFitting::tableMeasuresRowsScrolledIntoView() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new DataTable(&window);
+    layout->addWidget(table);
+    auto* model = rowModel(table);
+    table->setModel(model);
+    const int farRow = DataTable::kFitSampleRows + 500;
+    const QString longer = QStringLiteral("Compagnie Nationale de Transport");
+    QList<Row> rows;
+    for (int i = 0; i < farRow + 100; ++i)
+        rows.append({QStringLiteral("EK %1").arg(i), i == farRow ? longer : QStringLiteral("Emirates"),
+                     QStringLiteral("BOARDING")});
+    model->setRecords(rows);
+    // Narrower than the columns, so that no spare width hides what the fitting did.
+    window.resize(200, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex far = model->index(farRow, 1);
+    QTRY_VERIFY(table->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(table->tableDelegate()->isCellCut(table, far));
+
+    table->scrollTo(far);
+    QTRY_VERIFY(!table->tableDelegate()->isCellCut(table, far));
+    QVERIFY(table->fittedWidth(1) < DataTable::kMaxFittedColumnWidth);
 }
 
 // Four tabs in a bar too narrow for their labels: every tab stays in view, without scroll

@@ -7,6 +7,7 @@
 #include "widgets/buttons.h"
 #include "widgets/choice_chips.h"
 #include "widgets/data_table.h"
+#include "widgets/fitted_label.h"
 #include "widgets/flow_layout.h"
 #include "widgets/form_dialog.h"
 #include "widgets/formatters.h"
@@ -139,6 +140,8 @@ private slots:
 
     void iconRendersInColour();
     void metricCardUpdates();
+    void metricValueStaysOnOneLine_data();
+    void metricValueStaysOnOneLine();
     void screenHeaderWrapsWhenNarrow();
     void badgeSizeAndColour();
 
@@ -634,8 +637,8 @@ void TestWidgets::grownTableMakesRoomForItsScrollBar() {
     const int rowsHeight = view->horizontalHeader()->height() + 3 * TableDelegate::kRowHeight;
     QTRY_COMPARE(view->height(), rowsHeight + 2 * view->frameWidth());
 
-    // Narrower than its columns can be squeezed: it scrolls sideways, and grows by the scroll
-    // bar so that the last row stays in view.
+    // Narrower than its columns: it scrolls sideways, and grows by the scroll bar so that the
+    // last row stays in view.
     view->resize(250, view->height());
     QTRY_VERIFY(view->horizontalScrollBar()->isVisible());
     QTRY_COMPARE(view->viewport()->height(), rowsHeight - view->horizontalHeader()->height());
@@ -933,6 +936,57 @@ void TestWidgets::metricCardUpdates() {
     kpi.setFootnote(QStringLiteral("Target > 95.0% (ICAO Grade A)"));
     QCOMPARE(kpi.footnote(), QStringLiteral("Target > 95.0% (ICAO Grade A)"));
     QCOMPARE(kpi.valueLabel()->palette().color(QPalette::WindowText).rgba(), AppTheme::kText);
+}
+
+void TestWidgets::metricValueStaysOnOneLine_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("counter") << int(MetricCard::Layout::Counter) << QStringLiteral("12 In Bereitschaft");
+    QTest::newRow("headline") << int(MetricCard::Layout::Headline) << QStringLiteral("1.234.567,89 USD");
+}
+
+// A value too wide for its card is drawn smaller on one line; too wide even at the smallest
+// size, it is cut with an ellipsis and shows whole in its tool tip. The card never grows taller.
+void TestWidgets::metricValueStaysOnOneLine() {
+    QFETCH(int, layout);
+    QFETCH(QString, value);
+    QWidget window;
+    auto* card = new MetricCard(static_cast<MetricCard::Layout>(layout), QStringLiteral("On"), value,
+                                QStringLiteral("luggage"), QColor::fromRgba(AppTheme::kBlue), &window);
+    FittedLabel* label = card->valueLabel();
+    const QFont nominal = label->font();
+    const int wide = QFontMetrics(nominal).horizontalAdvance(value);
+    window.resize(1000, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    card->resize(wide + 300, 200);
+    QTRY_VERIFY(label->width() > wide);
+    QCOMPARE(label->shownText(), value);
+    QCOMPARE(label->shownFont().pixelSize(), nominal.pixelSize());
+    // The card's width around its value (padding, icon).
+    const int chrome = card->width() - label->width();
+    const auto labelWidth = [&](int width) {
+        card->resize(chrome + width, card->heightForWidth(chrome + width));
+        return card->height();
+    };
+    const int oneLine = labelWidth(wide + 20);
+    QVERIFY(label->height() < 2 * QFontMetrics(nominal).lineSpacing());
+
+    // Three quarters of the room: smaller, whole.
+    QCOMPARE(labelWidth(wide * 3 / 4), oneLine);
+    QCOMPARE(label->width(), wide * 3 / 4);
+    QCOMPARE(label->shownText(), value);
+    QVERIFY(label->shownFont().pixelSize() < nominal.pixelSize());
+    QVERIFY(QFontMetrics(label->shownFont()).horizontalAdvance(value) <= label->contentsRect().width());
+    QVERIFY(label->toolTip().isEmpty());
+
+    // A quarter: cut at the smallest size, whole in the tool tip.
+    QCOMPARE(labelWidth(wide / 4), oneLine);
+    QCOMPARE(label->width(), wide / 4);
+    QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+    QCOMPARE(label->shownFont().pixelSize(), label->minimumPixelSize());
+    QCOMPARE(label->toolTip(), value);
+    QCOMPARE(card->value(), value);
 }
 
 void TestWidgets::badgeSizeAndColour() {

@@ -4,6 +4,9 @@
 //   QT_QPA_PLATFORM=offscreen qel_screenshots <output folder>
 //   qel_screenshots --look <output folder>   the tour of look_tour.cpp (run it under
 //                                            xvfb-run -a with QT_QPA_PLATFORM=xcb)
+//   qel_screenshots --every-screen <output folder> [--languages en,ar,de]
+//                                            every screen of the shell at 1280, 900 and 600
+//                                            wide (1000 high), in each language given
 //
 // The application runs as it does for the user (root, theme, demonstration data) on
 // in-memory stores, a fixed clock and a backend address that refuses connections, so the
@@ -13,6 +16,7 @@
 #include "look_tour.h"
 #include "root/corvane_qel_app.h"
 #include "services/qel_engine.h"
+#include "services/roles.h"
 #include "theme/app_theme.h"
 #include "views/acdm/acdm_view.h"
 #include "views/billing/billing_view.h"
@@ -30,6 +34,7 @@
 #include "views/shell/shell_top_bar.h"
 #include "views/sign_in/auth_view.h"
 #include "widgets/choice_chips.h"
+#include "widgets/data_table.h"
 #include "widgets/form_dialog.h"
 #include "widgets/snack_bar_host.h"
 
@@ -41,6 +46,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QTimer>
 #include <QVariant>
@@ -233,10 +239,49 @@ bool shootFids(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
 
 } // namespace
 
+// Every screen of the shell in each of `languages`, at the standard, narrow and compact widths.
+bool shootEveryScreen(CorvaneQelApp& root, MainShell& shell, Shooter& shooter, const QStringList& languages) {
+    bool ok = true;
+    for (const QString& language : languages) {
+        root.engine().switchLanguage(language);
+        const auto direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        waitFor([&] { return shell.layoutDirection() == direction; });
+        for (int index = 0; index < roles::kScreenCount; ++index) {
+            shell.selectIndex(index);
+            const QString name = QString(roles::screens()[std::size_t(index)].startupName).toLower();
+            for (const int width : {1280, 900, 600}) {
+                root.resize(width, 1000);
+                const QString shot = QStringLiteral("%1-%2-%3x1000").arg(name, language).arg(width);
+                ok &= shooter.save(root, shot);
+                // Tables wider than their cards once more, scrolled to their far end.
+                QList<QScrollBar*> scrolled;
+                for (DataTable* table : shell.currentScreen()->findChildren<DataTable*>()) {
+                    if (table->isVisible() && table->horizontalScrollBar()->maximum() > 0) {
+                        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+                        scrolled.append(table->horizontalScrollBar());
+                    }
+                }
+                if (!scrolled.isEmpty()) {
+                    ok &= shooter.save(root, shot + QStringLiteral("-scrolled"));
+                    for (QScrollBar* bar : scrolled)
+                        bar->setValue(0);
+                }
+            }
+        }
+    }
+    return ok;
+}
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     const bool look = arguments.removeAll(QStringLiteral("--look")) > 0;
+    const bool everyScreen = arguments.removeAll(QStringLiteral("--every-screen")) > 0;
+    QStringList languages = {QStringLiteral("en"), QStringLiteral("ar"), QStringLiteral("de")};
+    if (const qsizetype option = arguments.indexOf(QStringLiteral("--languages")); option >= 0) {
+        languages = arguments.value(option + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        arguments.remove(option, qMin<qsizetype>(2, arguments.size() - option));
+    }
     const QString folder = arguments.isEmpty() ? QStringLiteral("screenshots") : arguments.first();
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
@@ -307,6 +352,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     auto* shell = qobject_cast<MainShell*>(root.homeView());
+    if (everyScreen)
+        return shootEveryScreen(root, *shell, shooter, languages) ? 0 : 1;
     ok &= shooter.save(root, QStringLiteral("shell-demo-en-1280x720"));
 
     // A signed-in user instead of the demo's anonymous operator.

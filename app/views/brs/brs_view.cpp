@@ -49,12 +49,9 @@ QList<ColumnSpec<BrsBag>> bagColumns(const std::function<void(const BrsBag&)>& r
          .color = [](const BrsBag&) { return rgb(AppTheme::kBlue); },
          .bold = true,
          .identifier = true},
-        // The one free text: it gives way first, so that "Ramp Load" stays in view in the
-        // standard window.
         {.heading = QStringLiteral("Passenger"),
          .text = [](const BrsBag& b) { return b.passengerName; },
-         .toolTip = [](const BrsBag& b) { return b.passengerName; },
-         .maxWidth = 100},
+         .toolTip = [](const BrsBag& b) { return b.passengerName; }},
         {.heading = QStringLiteral("Seat / PNR"),
          .text = &bagSeatAndPnr,
          .monospace = true,
