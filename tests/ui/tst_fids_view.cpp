@@ -22,15 +22,19 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
+#include <climits>
 #include <memory>
 #include <numeric>
+#include <utility>
 
 using namespace qel;
 using test::makeTestEngine;
@@ -138,7 +142,7 @@ struct Board {
 
 // The shell in a window, as the root shows it, with the engine refreshing it.
 struct Shell {
-    explicit Shell(const QString& startupScreen = QStringLiteral("FIDS")) {
+    explicit Shell(const QString& startupScreen = QStringLiteral("FIDS"), int width = 1280) {
         test = makeTestEngine([] { return kNow; });
         engine().flights = testFlights();
         engine().defaultStartupScreen = startupScreen;
@@ -152,7 +156,7 @@ struct Shell {
             if (shell)
                 shell->refresh();
         });
-        window->resize(1280, 720);
+        window->resize(width, 720);
         window->show();
     }
 
@@ -186,6 +190,8 @@ private slots:
     void statusColours();
     void columnWidths_data();
     void columnWidths();
+    void everyColumnInViewAndHeadingsWhole_data();
+    void everyColumnInViewAndHeadingsWhole();
     void longTextsNeverWidenThePage();
     void cutLatinTextEndsInItsEllipsisRightToLeft();
     void headerArrangement_data();
@@ -496,16 +502,187 @@ void TestFidsView::columnWidths() {
     FidsBoardTable* table = board->table();
     QHeaderView* headings = table->horizontalHeader();
     const int fixed = std::accumulate(widths.begin(), widths.end(), 0);
+    const int designCell = board->style().cellPixelSize;
 
     for (const int width : {1600, 700}) {
         page->resize(width, 720);
         QTRY_COMPARE(board->width(), width);
-        for (int column = 0; column < widths.size(); ++column)
-            QCOMPARE(headings->sectionSize(column), widths.at(column));
-        const int rest = table->viewport()->width() - fixed;
-        QCOMPARE(headings->sectionSize(FidsBoardModel::StatusColumn), qMax(minimumStatus, rest));
-        // Narrower than its columns, the board scrolls sideways instead of squeezing them.
-        QCOMPARE(table->horizontalScrollBar()->maximum() > 0, rest < minimumStatus);
+        QVERIFY(!table->verticalScrollBar()->isVisible()); // a few rows: all the width is the rows'
+        const int rowWidth = table->viewport()->width();
+        // Full size while the columns fit; narrower, all of them shrink in the same proportion.
+        const qreal scale = qMin(1.0, rowWidth / static_cast<qreal>(fixed + minimumStatus));
+        int first = 0;
+        for (int column = 0; column < widths.size(); ++column) {
+            QVERIFY2(qAbs(headings->sectionSize(column) - widths.at(column) * scale) <= 1.0,
+                     qPrintable(QStringLiteral("width %1, column %2: %3")
+                                    .arg(width)
+                                    .arg(column)
+                                    .arg(headings->sectionSize(column))));
+            first += headings->sectionSize(column);
+        }
+        if (scale == 1.0) {
+            for (int column = 0; column < widths.size(); ++column)
+                QCOMPARE(headings->sectionSize(column), widths.at(column));
+        }
+        QCOMPARE(headings->sectionSize(FidsBoardModel::StatusColumn), rowWidth - first);
+        QVERIFY(headings->sectionSize(FidsBoardModel::StatusColumn) >= qFloor(minimumStatus * scale));
+        // Nothing to scroll sideways, and the type shrinks with the columns.
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(board->delegate()->cellFont(FidsBoardModel::FlightColumn).pixelSize(),
+                 qRound(designCell * scale));
+    }
+}
+
+namespace {
+
+// Where a heading is painted: its font, and the rect its text is given (in the header's
+// coordinates).
+QFont headingFont(const FidsBoard* board, int column) {
+    return board->table()->headings()->headingFont(column);
+}
+
+QRect headingTextArea(const FidsBoard* board, int column) {
+    return board->table()->headings()->textArea(column);
+}
+
+// The leftmost and rightmost columns of `image` within `rect` holding ink: pixels clearly unlike
+// `background` (faint anti-aliasing does not count). Empty when there is none.
+std::pair<int, int> inkSpan(const QImage& image, const QRect& rect, QRgb background) {
+    int left = INT_MAX;
+    int right = INT_MIN;
+    const QRect inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const int difference =
+                qMax(qAbs(qRed(pixel) - qRed(background)),
+                     qMax(qAbs(qGreen(pixel) - qGreen(background)), qAbs(qBlue(pixel) - qBlue(background))));
+            if (difference > 48) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+} // namespace
+
+void TestFidsView::everyColumnInViewAndHeadingsWhole_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("kiosk");
+    QTest::addColumn<QString>("language");
+    for (const int width : {600, 900, 1280}) {
+        for (const bool kiosk : {false, true}) {
+            for (const char* language : {"en", "de", "ar"}) {
+                const QString name =
+                    QStringLiteral("%1, %2, %3").arg(kiosk ? "kiosk" : "board").arg(width).arg(language);
+                QTest::newRow(qPrintable(name)) << width << kiosk << QString::fromLatin1(language);
+            }
+        }
+    }
+}
+
+// The board inside the shell (whose sidebar takes its room, and which lays the board out right
+// to left in Arabic) and the kiosk over the whole window: every column's heading and cells are
+// in view without scrolling, no heading is cut at the size it is painted in, and each heading
+// sits over its cells, its text on the same edge as theirs.
+void TestFidsView::everyColumnInViewAndHeadingsWhole() {
+    QFETCH(int, width);
+    QFETCH(bool, kiosk);
+    QFETCH(QString, language);
+    Shell s(QStringLiteral("FIDS"), width);
+    // The shell in the same language: its sidebar takes its room, and Arabic turns the board round.
+    s.engine().switchLanguage(language);
+    QTRY_COMPARE(s.shell->layoutDirection(),
+                 language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    QVERIFY(s.board());
+    FidsBoard* board = s.board()->board();
+    QWidget* visible = s.shell->contentArea()->viewport();
+    QStringList types;
+    if (kiosk) {
+        FidsKioskScreen* screen = s.board()->openKiosk();
+        QApplication::processEvents(); // the window's own full-screen resize comes first
+        s.window->resize(width, 720);
+        QTRY_COMPARE(screen->width(), width);
+        // The kiosk pairs departures with en and ar, arrivals with de.
+        while (screen->languageCode() != language)
+            step(screen->rotationTimer());
+        board = screen->board();
+        visible = screen;
+        types << screen->shownType();
+    } else {
+        QTRY_COMPARE(s.window->width(), width);
+        while (s.board()->languageCode() != language)
+            step(s.board()->rotationTimer());
+        types << QStringLiteral("DEPARTURE") << QStringLiteral("ARRIVAL");
+    }
+    QCOMPARE(board->languageCode(), language);
+
+    FidsBoardTable* table = board->table();
+    QHeaderView* headings = table->horizontalHeader();
+    FidsBoardModel* model = board->model();
+    const QWidget* window = s.window.get();
+    const QRect shown(visible->mapTo(window, QPoint(0, 0)), visible->size());
+    for (const QString& type : types) {
+        if (!kiosk)
+            s.board()->selectType(type);
+        QCOMPARE(model->type(), type);
+        QApplication::processEvents();
+        QVERIFY(model->rowCount() > 0);
+        const QRect rows(table->viewport()->mapTo(window, QPoint(0, 0)), table->viewport()->size());
+        QVERIFY2(shown.contains(rows), qPrintable(QStringLiteral("rows %1,%2 %3 wide, shown %4,%5 %6 wide")
+                                                      .arg(rows.x())
+                                                      .arg(rows.y())
+                                                      .arg(rows.width())
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+
+        const QImage headingImage = headings->viewport()->grab().toImage();
+        const QImage rowImage = table->viewport()->grab().toImage();
+        for (int column = 0; column < FidsBoardModel::ColumnCount; ++column) {
+            const QString text = model->headerData(column, Qt::Horizontal).toString();
+            const QString where = QStringLiteral("%1 %2 (\"%3\")").arg(type).arg(column).arg(text);
+            // In view: the heading's and the cells' rects, in the window's coordinates.
+            const QRect section(headings->sectionViewportPosition(column), 0, headings->sectionSize(column),
+                                headings->viewport()->height());
+            const QRect heading(headings->viewport()->mapTo(window, section.topLeft()), section.size());
+            const QRect cellInRows = table->visualRect(model->index(0, column));
+            const QRect cell(table->viewport()->mapTo(window, cellInRows.topLeft()), cellInRows.size());
+            QVERIFY2(section.width() > 0 && rows.left() <= heading.left() && heading.right() <= rows.right(),
+                     qPrintable(where));
+            QVERIFY2(rows.left() <= cell.left() && cell.right() <= rows.right(), qPrintable(where));
+            // Over its cells.
+            QCOMPARE(heading.left(), cell.left());
+            QCOMPARE(heading.right(), cell.right());
+
+            // Whole: the text fits the room it is given, in the font it is painted in.
+            const QRect area = headingTextArea(board, column);
+            const int advance = QFontMetrics(headingFont(board, column)).horizontalAdvance(text);
+            QVERIFY2(area.left() >= section.left() && area.right() <= section.right(), qPrintable(where));
+            QVERIFY2(advance <= area.width(),
+                     qPrintable(QStringLiteral("%1: %2 px in %3").arg(where).arg(advance).arg(area.width())));
+
+            // On the same edge as the cells' text: the leading one, the status's trailing one.
+            const auto [headingLeft, headingRight] = inkSpan(headingImage, section, fids::kHeadingBackground);
+            // Past the leading bar at the row's edge.
+            const int bar = FidsBoardDelegate::kLeadingBarWidth + 1;
+            const auto [cellLeft, cellRight] =
+                inkSpan(rowImage, cellInRows.adjusted(bar, 0, -bar, 0), fids::kRowEven);
+            QVERIFY2(headingLeft <= headingRight && cellLeft <= cellRight, qPrintable(where));
+            const bool trailing = column == FidsBoardModel::StatusColumn;
+            const bool atRight = (table->layoutDirection() == Qt::RightToLeft) != trailing;
+            const int headingEdge = atRight ? headingRight : headingLeft;
+            const int cellEdge = atRight ? cellRight : cellLeft;
+            // Glyphs' side bearings differ by a pixel or two.
+            QVERIFY2(qAbs(headingEdge - cellEdge) <= 3,
+                     qPrintable(QStringLiteral("%1: heading's text at %2, cells' at %3")
+                                    .arg(where)
+                                    .arg(headingEdge)
+                                    .arg(cellEdge)));
+        }
     }
 }
 

@@ -221,6 +221,43 @@ bool shootFids(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
     ok &= shooter.save(root, QStringLiteral("fids-board-compact-600x720"));
     root.resize(1280, 720);
 
+    // The board at the shell's three width classes in English, German (the longest headings:
+    // "GEPÄCKBAND" over the arrivals' belts) and Arabic (under the Arabic shell, right to left).
+    const auto stepTo = [](QTimer* timer, const std::function<QString()>& language, const QString& code) {
+        for (int i = 0; i < 6 && language() != code; ++i)
+            step(timer, 1);
+    };
+    for (const char* code : {"en", "de", "ar"}) {
+        const QString language = QString::fromLatin1(code);
+        const bool arabic = language == QLatin1String("ar");
+        if (arabic) {
+            root.engine().switchLanguage(language);
+            waitFor([&] { return shell.layoutDirection() == Qt::RightToLeft; });
+        }
+        board = qobject_cast<FidsView*>(shell.currentScreen());
+        if (!board)
+            return false;
+        stepTo(
+            board->rotationTimer(), [board] { return board->languageCode(); }, language);
+        const QString type =
+            language == QLatin1String("de") ? QStringLiteral("ARRIVAL") : QStringLiteral("DEPARTURE");
+        board->selectType(type);
+        for (const int width : {1280, 900, 600}) {
+            root.resize(width, 720);
+            ok &= shooter.save(
+                root, QStringLiteral("fids-board-%1-%2-%3x720").arg(language, type.toLower()).arg(width));
+        }
+        board->selectType(QStringLiteral("DEPARTURE"));
+        root.resize(1280, 720);
+        if (arabic) {
+            root.engine().switchLanguage(QStringLiteral("en"));
+            waitFor([&] { return shell.layoutDirection() == Qt::LeftToRight; });
+        }
+    }
+    board = qobject_cast<FidsView*>(shell.currentScreen());
+    if (!board)
+        return false;
+
     // The window goes full screen (the off-screen platform's screen size); the kiosk is shown
     // at television sizes by sizing the page itself.
     FidsKioskScreen* kiosk = board->openKiosk();
@@ -232,6 +269,19 @@ bool shootFids(CorvaneQelApp& root, MainShell& shell, Shooter& shooter) {
         step(kiosk->rotationTimer(), 4);
         ok &= shooter.save(*kiosk, QStringLiteral("fids-kiosk-arrivals-zh-") + suffix);
         step(kiosk->rotationTimer(), 2);
+    }
+    // Narrower pages in English, Arabic and German (departures in the first two, arrivals in
+    // German, as the kiosk pairs them).
+    for (const char* code : {"en", "ar", "de"}) {
+        const QString language = QString::fromLatin1(code);
+        stepTo(
+            kiosk->rotationTimer(), [kiosk] { return kiosk->languageCode(); }, language);
+        for (const int width : {1280, 900, 600}) {
+            kiosk->resize(width, 720);
+            ok &= shooter.save(*kiosk, QStringLiteral("fids-kiosk-%1-%2-%3x720")
+                                           .arg(language, kiosk->shownType().toLower())
+                                           .arg(width));
+        }
     }
     kiosk->exit();
     return ok;

@@ -13,8 +13,10 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cmath>
 
@@ -40,25 +42,23 @@ QFont boardFont(int pixelSize, bool bold) {
 }
 
 // The board's own look: black, with a dark heading row; the rest of the application is light.
-QString boardStyleSheet(const fids::FidsBoardStyle& style) {
+// The headings paint themselves (FidsBoardHeadings), in the board's sizes at its width.
+QString boardStyleSheet() {
     return QStringLiteral(
                "QWidget#fidsBoard { background: %1; }\n"
                "QFrame#fidsCodeBox { background: %2; border: 2px solid %3; border-radius: 8px; }\n"
                "QTableView#fidsRows { background: %1; border: none; outline: none; }\n"
                "QTableView#fidsRows QHeaderView { background: %4; border: none; }\n"
-               "QTableView#fidsRows QHeaderView::section { background: %4; color: %5;"
-               " font-size: %6px; font-weight: 700; padding: 0px %7px; border: none; }\n"
-               "QPushButton[fidsTab=\"true\"] { background: transparent; color: %8; border: 1px solid %3;"
+               "QPushButton[fidsTab=\"true\"] { background: transparent; color: %5; border: 1px solid %3;"
                " border-radius: 6px; padding: 6px 14px; font-size: 13px; font-weight: 700; }\n"
                "QPushButton[fidsTab=\"true\"]:hover { background: %2; }\n"
-               "QPushButton[fidsTab=\"true\"]:checked { background: %9; color: #000000;"
-               " border: 1px solid %9; }\n"
+               "QPushButton[fidsTab=\"true\"]:checked { background: %6; color: #000000;"
+               " border: 1px solid %6; }\n"
                "QToolButton[fidsControl=\"true\"] { background: transparent; border: 1px solid %3;"
                " border-radius: 6px; padding: 4px; }\n"
                "QToolButton[fidsControl=\"true\"]:hover { background: %2; }\n")
         .arg(hex(fids::kBoardBackground), hex(fids::kRowOdd), hex(fids::kFrame),
-             hex(fids::kHeadingBackground), hex(fids::kHeadingText), QString::number(style.headingPixelSize),
-             QString::number(style.cellPadding), hex(fids::kCaptionText), hex(fids::kAmber));
+             hex(fids::kHeadingBackground), hex(fids::kCaptionText), hex(fids::kAmber));
 }
 
 } // namespace
@@ -87,10 +87,94 @@ void FidsCodeBox::setText(const QString& text) {
     _label->setText(text);
 }
 
+// ---- Headings -----------------------------------------------------------------------------------
+
+FidsBoardHeadings::FidsBoardHeadings(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(1);
+    setStretchLastSection(false);
+}
+
+void FidsBoardHeadings::setSizes(const fids::FidsBoardSizes& sizes) {
+    _font = boardFont(sizes.headingPixelSize, true);
+    _padding = sizes.cellPadding;
+    _advances.clear();
+    _fittedSizes.clear();
+    setFixedHeight(sizes.headingHeight);
+    viewport()->update();
+}
+
+QString FidsBoardHeadings::heading(int logicalIndex) const {
+    return model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+}
+
+QFont FidsBoardHeadings::headingFont(int logicalIndex) const {
+    return fittedFont(heading(logicalIndex), textArea(logicalIndex).width());
+}
+
+QRect FidsBoardHeadings::textArea(int logicalIndex) const {
+    return QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height())
+        .adjusted(_padding, 0, -_padding, 0);
+}
+
+QFont FidsBoardHeadings::fittedFont(const QString& text, int room) const {
+    // The rotation shows the same few headings again and again: each is measured once a size.
+    auto advance = _advances.constFind(text);
+    if (advance == _advances.constEnd())
+        advance = _advances.insert(text, QFontMetrics(_font).horizontalAdvance(text));
+    const int rowSize = _font.pixelSize();
+    if (*advance <= room || rowSize <= 1)
+        return _font;
+    QFont font = _font;
+    const auto key = std::make_pair(text, room);
+    auto fitted = _fittedSizes.constFind(key);
+    if (fitted == _fittedSizes.constEnd()) {
+        // A window dragged narrower meets a new room at every step: keep the last few only.
+        if (_fittedSizes.size() >= 64)
+            _fittedSizes.clear();
+        // Straight to the size the text would fit at if it scaled linearly, then down until
+        // it does: glyphs snap to whole pixels, so the first guess may still be too wide.
+        int size = qBound(1, rowSize * qMax(0, room) / *advance, rowSize - 1);
+        for (; size > 1; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).horizontalAdvance(text) <= room)
+                break;
+        }
+        fitted = _fittedSizes.insert(key, size);
+    }
+    font.setPixelSize(*fitted);
+    return font;
+}
+
+void FidsBoardHeadings::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    painter->fillRect(rect, QColor::fromRgba(fids::kHeadingBackground));
+    if (!model())
+        return;
+    const QString text = heading(logicalIndex);
+    const auto alignment =
+        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const QRect area = rect.adjusted(_padding, 0, -_padding, 0);
+    const QFont font = fittedFont(text, area.width());
+    const QFontMetrics metrics(font);
+    // The same edge as the cells below, mirrored with them on a right-to-left board.
+    const bool atRight = QStyle::visualAlignment(layoutDirection(), alignment) & Qt::AlignRight;
+    const int x = atRight ? area.right() + 1 - metrics.horizontalAdvance(text) : area.left();
+    // One baseline for the row, whatever each heading's size.
+    const QFontMetrics row(_font);
+    const int baseline = area.top() + (area.height() - row.height()) / 2 + row.ascent();
+    painter->save();
+    painter->setLayoutDirection(Qt::LayoutDirectionAuto);
+    painter->setFont(font);
+    painter->setPen(QColor::fromRgba(fids::kHeadingText));
+    painter->drawText(QPoint(x, baseline), text);
+    painter->restore();
+}
+
 // ---- Table --------------------------------------------------------------------------------------
 
 FidsBoardTable::FidsBoardTable(const fids::FidsBoardStyle& style, QWidget* parent)
-    : QTableView(parent), _style(style) {
+    : QTableView(parent), _style(style), _sizes(fids::FidsBoardSizes::of(style, 1)) {
     setObjectName(QStringLiteral("fidsRows"));
     setFrameShape(QFrame::NoFrame);
     setShowGrid(false);
@@ -107,22 +191,16 @@ FidsBoardTable::FidsBoardTable(const fids::FidsBoardStyle& style, QWidget* paren
     rows->hide();
     rows->setMinimumSectionSize(1);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(style.rowHeight);
 
-    QHeaderView* headings = horizontalHeader();
-    headings->setFixedHeight(style.headingHeight);
-    headings->setSectionsClickable(false);
-    headings->setHighlightSections(false);
-    headings->setMinimumSectionSize(1);
-    headings->setStretchLastSection(false);
-    headings->setTextElideMode(Qt::ElideRight);
+    _headings = new FidsBoardHeadings(this);
+    setHorizontalHeader(_headings);
 
     _emptyLabel = new QLabel(style.emptyText, viewport());
     _emptyLabel->setObjectName(QStringLiteral("fidsEmptyLine"));
     _emptyLabel->setAlignment(Qt::AlignCenter);
-    _emptyLabel->setFont(boardFont(style.cellPixelSize, true));
     setTextColor(_emptyLabel, fids::kCaptionText);
     _emptyLabel->hide();
+    applySizes(_sizes);
 }
 
 void FidsBoardTable::updateEmptyLine() {
@@ -132,24 +210,51 @@ void FidsBoardTable::updateEmptyLine() {
 
 void FidsBoardTable::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    fitStatusColumn();
+    fitColumns();
     _emptyLabel->setGeometry(viewport()->rect());
 }
 
-void FidsBoardTable::fitStatusColumn() {
-    QHeaderView* headings = horizontalHeader();
-    if (headings->count() <= FidsBoardModel::StatusColumn)
+bool FidsBoardTable::viewportEvent(QEvent* event) {
+    // The vertical scroll bar came or went (rows added or removed): the status column takes
+    // the new rest.
+    if (event->type() == QEvent::Resize) {
+        fitColumns();
+        _emptyLabel->setGeometry(viewport()->rect());
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void FidsBoardTable::applySizes(const fids::FidsBoardSizes& sizes) {
+    _sizes = sizes;
+    verticalHeader()->setDefaultSectionSize(sizes.rowHeight);
+    _headings->setSizes(sizes);
+    _emptyLabel->setFont(boardFont(sizes.cellPixelSize, true));
+    if (auto* delegate = qobject_cast<FidsBoardDelegate*>(itemDelegate()))
+        delegate->setSizes(sizes);
+    viewport()->update();
+}
+
+void FidsBoardTable::fitColumns() {
+    if (_headings->count() <= FidsBoardModel::StatusColumn)
         return;
+    // The scale follows the width the rows would have without a vertical scroll bar, and the
+    // status column takes what the bar leaves: the rows' height follows the scale, so a scale
+    // that followed the bar could make the bar come and go for ever.
+    const int room = maximumViewportSize().width();
+    const qreal scale = fids::FidsBoardSizes::scaleFor(_style, room);
+    if (scale != _sizes.scale)
+        applySizes(fids::FidsBoardSizes::of(_style, scale));
+
     int fixed = 0;
     for (int column = 0; column < FidsBoardModel::StatusColumn; ++column) {
-        const int width = _style.columnWidth(column);
-        if (headings->sectionSize(column) != width)
-            headings->resizeSection(column, width);
+        const int width = fids::FidsBoardSizes::columnWidth(_style, scale, column);
+        if (_headings->sectionSize(column) != width)
+            _headings->resizeSection(column, width);
         fixed += width;
     }
-    const int status = qMax(_style.minimumStatusWidth, viewport()->width() - fixed);
-    if (headings->sectionSize(FidsBoardModel::StatusColumn) != status)
-        headings->resizeSection(FidsBoardModel::StatusColumn, status);
+    const int status = qMax(0, viewport()->width() - fixed);
+    if (_headings->sectionSize(FidsBoardModel::StatusColumn) != status)
+        _headings->resizeSection(FidsBoardModel::StatusColumn, status);
 }
 
 // ---- Board --------------------------------------------------------------------------------------
@@ -157,7 +262,7 @@ void FidsBoardTable::fitStatusColumn() {
 FidsBoard::FidsBoard(const fids::FidsBoardStyle& style, QWidget* parent) : QWidget(parent), _style(style) {
     setObjectName(QStringLiteral("fidsBoard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(boardStyleSheet(style));
+    setStyleSheet(boardStyleSheet());
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(style.margin, style.margin, style.margin, style.margin);

@@ -8,16 +8,23 @@
 // FidsBoardStyle it is built with.
 //
 // The board holds no rotation state: its owner says which type and language to show at each
-// rebuild. Its columns keep their widths; a board narrower than its columns scrolls sideways,
-// and every text that comes from data is cut with an ellipsis, so it never widens its page.
+// rebuild. Its columns keep their widths down to the width they need; a narrower board shrinks
+// its columns and their type in proportion, so all seven stay in view (an unattended board has
+// nobody to scroll it). Every text that comes from data is cut with an ellipsis, so the board
+// never widens its page; headings are never cut.
 
 #include "services/change_journal.h"
 #include "views/fids/fids_board_style.h"
 
+#include <QFont>
 #include <QFrame>
+#include <QHash>
+#include <QHeaderView>
 #include <QString>
 #include <QTableView>
 #include <QWidget>
+
+#include <utility>
 
 class QHBoxLayout;
 class QLabel;
@@ -45,12 +52,47 @@ private:
     ElidedLabel* _label = nullptr;
 };
 
-// The heading row and the rows: fixed column widths, the status column taking the rest.
+// The heading row, painted as the rows are: the same padding, the same edge in both reading
+// directions (so a heading sits over its cells on a right-to-left board as well), one baseline.
+// A heading is never cut: one too wide for its column at the row's size takes the largest
+// smaller size at which it fits.
+class FidsBoardHeadings : public QHeaderView {
+    Q_OBJECT
+
+public:
+    explicit FidsBoardHeadings(QWidget* parent = nullptr);
+
+    void setSizes(const fids::FidsBoardSizes& sizes);
+
+    // The font a heading is painted in, and where its text goes (in the header's coordinates).
+    QFont headingFont(int logicalIndex) const;
+    QRect textArea(int logicalIndex) const;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    QString heading(int logicalIndex) const;
+    // The row's font, or the largest smaller size at which `text` fits `room` pixels.
+    QFont fittedFont(const QString& text, int room) const;
+
+    QFont _font; // the row's size
+    int _padding = 0;
+    // Measured once a size: heading -> its width at the row's size; heading and room -> the
+    // size it fits at.
+    mutable QHash<QString, int> _advances;
+    mutable QHash<std::pair<QString, int>, int> _fittedSizes;
+};
+
+// The heading row and the rows: the style's column widths, the status column taking the rest,
+// all scaled down together when the board is narrower than they need.
 class FidsBoardTable : public QTableView {
     Q_OBJECT
 
 public:
     FidsBoardTable(const fids::FidsBoardStyle& style, QWidget* parent = nullptr);
+
+    FidsBoardHeadings* headings() const { return _headings; }
 
     // The line in the middle of the empty list (hidden while there are rows, or for a face
     // without one).
@@ -59,11 +101,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
-    void fitStatusColumn();
+    void fitColumns();
+    void applySizes(const fids::FidsBoardSizes& sizes);
 
     const fids::FidsBoardStyle& _style;
+    fids::FidsBoardSizes _sizes;
+    FidsBoardHeadings* _headings = nullptr;
     QLabel* _emptyLabel = nullptr;
 };
 

@@ -11,21 +11,33 @@
 
 namespace qel {
 
-namespace {
-
-// The cell's text area: the row without its gap, less the padding on both sides.
-QRect textArea(const QRect& cell, int gap, int padding) {
-    return cell.adjusted(padding, 0, -padding, -gap);
-}
-
-} // namespace
-
 FidsBoardDelegate::FidsBoardDelegate(const fids::FidsBoardStyle& style, const QFont& baseFont,
                                      QObject* parent)
-    : QStyledItemDelegate(parent), _style(style), _textFont(pixelFont(baseFont, style.cellPixelSize, false)),
-      _boldFont(pixelFont(baseFont, style.cellPixelSize, true)),
-      _figureFont(pixelFont(AppTheme::monospaceFont(style.cellPixelSize), style.cellPixelSize, true)),
-      _textMetrics(_textFont), _boldMetrics(_boldFont), _figureMetrics(_figureFont) {}
+    : QStyledItemDelegate(parent), _style(style), _sizes(fids::FidsBoardSizes::of(style, 1)),
+      _baseFont(baseFont), _textMetrics(_textFont), _boldMetrics(_boldFont), _figureMetrics(_figureFont) {
+    makeFonts();
+}
+
+void FidsBoardDelegate::setSizes(const fids::FidsBoardSizes& sizes) {
+    const bool fontsChange = sizes.cellPixelSize != _sizes.cellPixelSize;
+    _sizes = sizes;
+    if (fontsChange)
+        makeFonts();
+}
+
+void FidsBoardDelegate::makeFonts() {
+    const int pixelSize = _sizes.cellPixelSize;
+    _textFont = pixelFont(_baseFont, pixelSize, false);
+    _boldFont = pixelFont(_baseFont, pixelSize, true);
+    _figureFont = pixelFont(AppTheme::monospaceFont(pixelSize), pixelSize, true);
+    _textMetrics = QFontMetrics(_textFont);
+    _boldMetrics = QFontMetrics(_boldFont);
+    _figureMetrics = QFontMetrics(_figureFont);
+}
+
+QRect FidsBoardDelegate::textArea(const QRect& cell) const {
+    return cell.adjusted(_sizes.cellPadding, 0, -_sizes.cellPadding, -_sizes.rowGap);
+}
 
 const QFont& FidsBoardDelegate::cellFont(int column) const {
     switch (column) {
@@ -53,7 +65,7 @@ QString FidsBoardDelegate::displayedText(const QString& text, int column, int wi
 
 void FidsBoardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-    const QRect row = option.rect.adjusted(0, 0, 0, -_style.rowGap);
+    const QRect row = option.rect.adjusted(0, 0, 0, -_sizes.rowGap);
     painter->fillRect(row, QColor::fromRgba(index.row() % 2 == 0 ? fids::kRowEven : fids::kRowOdd));
     const int column = index.column();
     if (_style.leadingBar && column == FidsBoardModel::TimeColumn) {
@@ -63,7 +75,7 @@ void FidsBoardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->fillRect(bar, index.data(FidsBoardModel::AccentRole).value<QColor>());
     }
 
-    const QRect area = textArea(option.rect, _style.rowGap, _style.cellPadding);
+    const QRect area = textArea(option.rect);
     const QFontMetrics& metrics = cellMetrics(column);
     const QString text = displayedText(index.data(Qt::DisplayRole).toString(), column, area.width());
     const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
@@ -83,9 +95,11 @@ void FidsBoardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize FidsBoardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const int column = index.column();
-    const int width =
-        column < FidsBoardModel::StatusColumn ? _style.columnWidth(column) : _style.minimumStatusWidth;
-    return {width, _style.rowHeight};
+    const qreal scale = _sizes.scale;
+    const int width = column < FidsBoardModel::StatusColumn
+                          ? fids::FidsBoardSizes::columnWidth(_style, scale, column)
+                          : qRound(_style.minimumStatusWidth * scale);
+    return {width, _sizes.rowHeight};
 }
 
 bool FidsBoardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
@@ -93,7 +107,7 @@ bool FidsBoardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect area = textArea(option.rect, _style.rowGap, _style.cellPadding);
+    const QRect area = textArea(option.rect);
     if (displayedText(text, index.column(), area.width()) != text) {
         QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
     } else {

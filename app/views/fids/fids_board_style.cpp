@@ -1,5 +1,7 @@
 #include "views/fids/fids_board_style.h"
 
+#include <numeric>
+
 namespace qel::fids {
 
 const QStringList& rotationLanguages() {
@@ -30,6 +32,37 @@ QString FidsBoardStyle::clockCaption(const QString& utcTime, const QString& city
     if (showsCity)
         return QStringLiteral("UTC: %1 \u2022 LOC: %2").arg(utcTime, city);
     return QStringLiteral("UTC %1 \u2022 LOC TIME").arg(utcTime);
+}
+
+int FidsBoardStyle::naturalWidth() const {
+    return std::accumulate(columnWidths.begin(), columnWidths.end(), 0) + minimumStatusWidth;
+}
+
+FidsBoardSizes FidsBoardSizes::of(const FidsBoardStyle& style, qreal scale) {
+    const auto scaled = [scale](int size) { return qMax(1, qRound(size * scale)); };
+    FidsBoardSizes sizes;
+    sizes.scale = scale;
+    sizes.rowGap = style.rowGap > 0 ? scaled(style.rowGap) : 0;
+    sizes.rowHeight = scaled(style.rowHeight);
+    sizes.cellPixelSize = scaled(style.cellPixelSize);
+    sizes.headingPixelSize = scaled(style.headingPixelSize);
+    sizes.headingHeight = scaled(style.headingHeight);
+    sizes.cellPadding = scaled(style.cellPadding);
+    return sizes;
+}
+
+qreal FidsBoardSizes::scaleFor(const FidsBoardStyle& style, int width) {
+    const int natural = style.naturalWidth();
+    if (natural <= 0 || width >= natural)
+        return 1;
+    return qMax(0, width) / static_cast<qreal>(natural);
+}
+
+int FidsBoardSizes::columnWidth(const FidsBoardStyle& style, qreal scale, int column) {
+    int before = 0;
+    for (int c = 0; c < column; ++c)
+        before += style.columnWidth(c);
+    return qRound((before + style.columnWidth(column)) * scale) - qRound(before * scale);
 }
 
 const FidsBoardStyle& FidsBoardStyle::board() {

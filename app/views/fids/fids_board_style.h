@@ -50,8 +50,9 @@ struct FidsBoardStyle {
     Face face = Face::Board;
 
     // Widths of the first six columns (time, flight, airline, destination or origin, gate or
-    // belt, stand); the status column takes the rest, but never less than minimumStatusWidth:
-    // below that the board scrolls sideways instead of squeezing its columns.
+    // belt, stand); the status column takes the rest, but never less than minimumStatusWidth.
+    // On a board narrower than that the columns and their type shrink together (FidsBoardSizes),
+    // so every column stays in view: nobody scrolls an unattended board.
     std::array<int, 6> columnWidths{};
     int minimumStatusWidth = 0;
 
@@ -80,6 +81,9 @@ struct FidsBoardStyle {
     bool showsCity = false;  // "UTC: 09:41 • LOC: Dubai" or "UTC 09:41 • LOC TIME"
 
     int columnWidth(int column) const { return columnWidths.at(static_cast<std::size_t>(column)); }
+    // The width the columns take at their design widths: the first six and the status column's
+    // minimum. Below it the board shrinks in proportion.
+    int naturalWidth() const;
     QRgb titleColor(const QString& type) const {
         return type == kDeparture ? departuresTitleColor : arrivalsTitleColor;
     }
@@ -87,6 +91,27 @@ struct FidsBoardStyle {
 
     static const FidsBoardStyle& board();
     static const FidsBoardStyle& kiosk();
+};
+
+// The sizes of a board's rows and headings at one scale: the style's own at full width, and
+// smaller in the same proportion as the columns on a board too narrow for them, so that the
+// board looks the same, only smaller.
+struct FidsBoardSizes {
+    qreal scale = 1;
+    int rowHeight = 0; // including the gap below each row
+    int rowGap = 0;
+    int cellPixelSize = 0;
+    int headingPixelSize = 0;
+    int headingHeight = 0;
+    int cellPadding = 0;
+
+    static FidsBoardSizes of(const FidsBoardStyle& style, qreal scale);
+    // The scale at which the columns of `style` fill `width`: 1 when they fit at their design
+    // widths.
+    static qreal scaleFor(const FidsBoardStyle& style, int width);
+    // The width of `column` when the columns are scaled by `scale` (rounded so that the first
+    // columns add up to their scaled total, with no pixel lost or gained along the row).
+    static int columnWidth(const FidsBoardStyle& style, qreal scale, int column);
 };
 
 // The passenger notice at the foot of the operator's board, ending with the board language.
