@@ -664,6 +664,11 @@ void TestFidsView::everyColumnInViewAndHeadingsWhole() {
             QVERIFY2(area.left() >= section.left() && area.right() <= section.right(), qPrintable(where));
             QVERIFY2(advance <= area.width(),
                      qPrintable(QStringLiteral("%1: %2 px in %3").arg(where).arg(advance).arg(area.width())));
+            // And still readable: no heading below 9 px (or the row's size, on a board whose
+            // headings are smaller than that).
+            const int rowSize = board->table()->headings()->headingFont(FidsBoardModel::TimeColumn).pixelSize();
+            QVERIFY2(headingFont(board, column).pixelSize() >= qMin(9, rowSize),
+                     qPrintable(QStringLiteral("%1: %2 px").arg(where).arg(headingFont(board, column).pixelSize())));
 
             // On the same edge as the cells' text: the leading one, the status's trailing one.
             const auto [headingLeft, headingRight] = inkSpan(headingImage, section, fids::kHeadingBackground);

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <array>
 #include <cmath>
 
 namespace qel {
@@ -101,6 +102,7 @@ void FidsBoardHeadings::setSizes(const fids::FidsBoardSizes& sizes) {
     _padding = sizes.cellPadding;
     _advances.clear();
     _fittedSizes.clear();
+    _neededWidths.clear();
     setFixedHeight(sizes.headingHeight);
     viewport()->update();
 }
@@ -116,6 +118,18 @@ QFont FidsBoardHeadings::headingFont(int logicalIndex) const {
 QRect FidsBoardHeadings::textArea(int logicalIndex) const {
     return QRect(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height())
         .adjusted(_padding, 0, -_padding, 0);
+}
+
+int FidsBoardHeadings::neededWidth(int logicalIndex, int pixelSize) const {
+    // Asked at every turn of the language rotation: each heading is measured once a size.
+    const auto key = std::make_pair(heading(logicalIndex), qMax(1, pixelSize));
+    auto needed = _neededWidths.constFind(key);
+    if (needed == _neededWidths.constEnd()) {
+        QFont font = _font;
+        font.setPixelSize(key.second);
+        needed = _neededWidths.insert(key, QFontMetrics(font).horizontalAdvance(key.first));
+    }
+    return *needed + 2 * _padding;
 }
 
 QFont FidsBoardHeadings::fittedFont(const QString& text, int room) const {
@@ -172,6 +186,11 @@ void FidsBoardHeadings::paintSection(QPainter* painter, const QRect& rect, int l
 }
 
 // ---- Table --------------------------------------------------------------------------------------
+
+namespace {
+// The smallest heading size on a narrow board, in pixels.
+constexpr int kSmallestHeadingPixels = 9;
+} // namespace
 
 FidsBoardTable::FidsBoardTable(const fids::FidsBoardStyle& style, QWidget* parent)
     : QTableView(parent), _style(style), _sizes(fids::FidsBoardSizes::of(style, 1)) {
@@ -245,12 +264,28 @@ void FidsBoardTable::fitColumns() {
     if (scale != _sizes.scale)
         applySizes(fids::FidsBoardSizes::of(_style, scale));
 
+    std::array<int, FidsBoardModel::StatusColumn> widths{};
+    for (int column = 0; column < FidsBoardModel::StatusColumn; ++column)
+        widths[column] = fids::FidsBoardSizes::columnWidth(_style, scale, column);
+    // A heading shrinks to fit its column, but not below a size that can still be read from a
+    // step back ("GEPÄCKBAND" on a 600-pixel board came down to 5 px): a column whose heading
+    // needs more room at that size takes it from the route column, whose long names elide.
+    const int readable = qMin(_sizes.headingPixelSize, kSmallestHeadingPixels);
+    for (int column = 0; column < FidsBoardModel::StatusColumn; ++column) {
+        if (column == FidsBoardModel::RouteColumn)
+            continue;
+        const int lacking = _headings->neededWidth(column, readable) - widths[column];
+        const int spare =
+            widths[FidsBoardModel::RouteColumn] - _headings->neededWidth(FidsBoardModel::RouteColumn, readable);
+        const int taken = qBound(0, lacking, qMax(0, spare));
+        widths[column] += taken;
+        widths[FidsBoardModel::RouteColumn] -= taken;
+    }
     int fixed = 0;
     for (int column = 0; column < FidsBoardModel::StatusColumn; ++column) {
-        const int width = fids::FidsBoardSizes::columnWidth(_style, scale, column);
-        if (_headings->sectionSize(column) != width)
-            _headings->resizeSection(column, width);
-        fixed += width;
+        if (_headings->sectionSize(column) != widths[column])
+            _headings->resizeSection(column, widths[column]);
+        fixed += widths[column];
     }
     const int status = qMax(0, viewport()->width() - fixed);
     if (_headings->sectionSize(FidsBoardModel::StatusColumn) != status)
@@ -274,6 +309,8 @@ FidsBoard::FidsBoard(const fids::FidsBoardStyle& style, QWidget* parent) : QWidg
     _table = new FidsBoardTable(style, this);
     _table->setAccessibleName(QStringLiteral("Flight information display"));
     _table->setModel(_model);
+    // Another language's headings may need other room (see FidsBoardTable::fitColumns).
+    connect(_model, &QAbstractItemModel::headerDataChanged, _table, &FidsBoardTable::fitColumns);
     _table->setItemDelegate(_delegate);
     page->addWidget(_table, 1);
 

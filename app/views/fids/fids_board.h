@@ -67,6 +67,8 @@ public:
     // The font a heading is painted in, and where its text goes (in the header's coordinates).
     QFont headingFont(int logicalIndex) const;
     QRect textArea(int logicalIndex) const;
+    // The width column `logicalIndex` needs for its heading at `pixelSize`, padding included.
+    int neededWidth(int logicalIndex, int pixelSize) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -82,6 +84,7 @@ private:
     // size it fits at.
     mutable QHash<QString, int> _advances;
     mutable QHash<std::pair<QString, int>, int> _fittedSizes;
+    mutable QHash<std::pair<QString, int>, int> _neededWidths; // heading and size -> its width
 };
 
 // The heading row and the rows: the style's column widths, the status column taking the rest,
@@ -98,13 +101,15 @@ public:
     // without one).
     QLabel* emptyLabel() const { return _emptyLabel; }
     void updateEmptyLine();
+    // Sizes the columns and their type for the width, and gives each heading of the language
+    // shown the room it needs to stay readable.
+    void fitColumns();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
-    void fitColumns();
     void applySizes(const fids::FidsBoardSizes& sizes);
 
     const fids::FidsBoardStyle& _style;
