@@ -75,7 +75,8 @@ QByteArray elements(qint64 most, qint64 bytes, const std::function<QByteArray(qi
 }
 
 // A success answer with one list under "data", the whole at most `bytes` long.
-QByteArray listOf(const QByteArray& key, qint64 most, qint64 bytes, const std::function<QByteArray(qint64)>& element) {
+QByteArray listOf(const QByteArray& key, qint64 most, qint64 bytes,
+                  const std::function<QByteArray(qint64)>& element) {
     const QByteArray head = R"({"success":true,"data":{")" + key + R"(":[)";
     return head + elements(most, bytes - head.size() - 3, element) + "]}}";
 }
@@ -88,21 +89,23 @@ QByteArray realFlight(qint64 i) {
     return R"({"id":)" + QByteArray::number(i + 1) + R"(,"dataid":"APT-DXB-9021","flight_number":"QX )" + n +
            R"(","airline_code":"QX","airline_name":"Corvane Air","flight_type":"DEPARTURE","origin_iata":"DXB",)"
            R"("origin_name":"Dubai","destination_iata":"LHR","destination_name":"London Heathrow",)"
-           R"("scheduled_time":"2026-12-15 )" + hour + ':' + minute + R"(:00","estimated_time":"2026-12-15T)" +
-           hour + ':' + minute + R"(:00Z","actual_time":null,"aircraft_type":"B777-300ER","registration":"A6-E)" +
-           n + R"(","mtow_tonnes":"351.5","stand_code":"A)" + QByteArray::number(i % 40) + R"(","gate_code":"A-)" +
-           QByteArray::number(i % 30) + R"(","carousel_code":null,"runway":"30R","pax_booked":)" +
-           QByteArray::number(300 + i % 100) + R"(,"pax_boarded":)" + QByteArray::number(i % 300) +
+           R"("scheduled_time":"2026-12-15 )" +
+           hour + ':' + minute + R"(:00","estimated_time":"2026-12-15T)" + hour + ':' + minute +
+           R"(:00Z","actual_time":null,"aircraft_type":"B777-300ER","registration":"A6-E)" + n +
+           R"(","mtow_tonnes":"351.5","stand_code":"A)" + QByteArray::number(i % 40) +
+           R"(","gate_code":"A-)" + QByteArray::number(i % 30) +
+           R"(","carousel_code":null,"runway":"30R","pax_booked":)" + QByteArray::number(300 + i % 100) +
+           R"(,"pax_boarded":)" + QByteArray::number(i % 300) +
            R"(,"baggage_pieces":12,"status":"BOARDING","delay_reason":null})";
 }
 
 // A flight of every text a record keeps, each short and met nowhere else: as much memory as
 // a few bytes of answer can make.
 QByteArray distinctTextsFlight(qint64 i) {
-    static const char* const kKeys[] = {"flight_number", "airline_name", "flight_type",   "origin_iata",
-                                        "origin_name",   "destination_iata", "destination_name",
-                                        "aircraft_type", "registration",  "stand_code",    "gate_code",
-                                        "carousel_code", "status"};
+    static const char* const kKeys[] = {
+        "flight_number",    "airline_name",     "flight_type",   "origin_iata",  "origin_name",
+        "destination_iata", "destination_name", "aircraft_type", "registration", "stand_code",
+        "gate_code",        "carousel_code",    "status"};
     QByteArray out = "{";
     int k = 0;
     for (const char* key : kKeys) {
@@ -134,7 +137,8 @@ QList<Case> cases() {
         {"the most empty flights, then 1,1,1... to the limit", kFlightsPath, json,
          [=] {
              QByteArray body = R"({"success":true,"data":{"flights":[)" +
-                               elements(most, cap, [](qint64) { return QByteArray("{}"); }) + R"(],"more":[1)";
+                               elements(most, cap, [](qint64) { return QByteArray("{}"); }) +
+                               R"(],"more":[1)";
              while (body.size() + 8 < cap)
                  body += ",1";
              return body + "]}}";
@@ -244,7 +248,8 @@ Measured measure(const QString& mode, const QString& origin, const QByteArray& p
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     Measured measured;
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || fields.size() < 3) {
-        measured.outcome = QStringLiteral("the process failed: ") + QString::fromUtf8(child.readAllStandardError().right(200));
+        measured.outcome = QStringLiteral("the process failed: ") +
+                           QString::fromUtf8(child.readAllStandardError().right(200));
         return measured;
     }
     measured.peakKb = fields.at(0).toLongLong();
@@ -257,11 +262,13 @@ Measured measure(const QString& mode, const QString& origin, const QByteArray& p
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 4)
-        return runOne(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return runOne(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                      QString::fromLocal8Bit(argv[3]));
 
-    std::printf("Peak memory of a data load (VmHWM of its process), limits: %lld MiB an answer, %lld records a "
-                "list, %lld MiB reading it\n",
-                build::kAnswerMaxBytes / kMiB, build::kAnswerMaxRecords, build::kAnswerMaxMemory / kMiB);
+    std::printf(
+        "Peak memory of a data load (VmHWM of its process), limits: %lld MiB an answer, %lld records a "
+        "list, %lld MiB reading it\n",
+        build::kAnswerMaxBytes / kMiB, build::kAnswerMaxRecords, build::kAnswerMaxMemory / kMiB);
     std::printf("  floor: the same bytes received and kept, not read. Target: the load at most 1024 MB.\n\n");
     qint64 worstKb = 0;
     for (const Case& c : cases()) {
@@ -274,14 +281,16 @@ int main(int argc, char** argv) {
         {
             QByteArray body = c.make();
             bytes = body.size();
-            server.setResponse(kApi + c.path, test::CannedResponse::json(std::move(body), 200, c.contentType));
+            server.setResponse(kApi + c.path,
+                               test::CannedResponse::json(std::move(body), 200, c.contentType));
         }
         const Measured floor = measure(QStringLiteral("--floor"), server.origin(), c.path);
         const Measured load = measure(QStringLiteral("--load"), server.origin(), c.path);
         worstKb = std::max(worstKb, load.peakKb);
         std::printf("%s (%.1f MB):\n", c.name, double(bytes) / kMiB);
         std::printf("  load  %7.1f MB   floor %7.1f MB   %.2fx the floor   %s\n", double(load.peakKb) / 1024,
-                    double(floor.peakKb) / 1024, double(load.peakKb) / double(std::max<qint64>(floor.peakKb, 1)),
+                    double(floor.peakKb) / 1024,
+                    double(load.peakKb) / double(std::max<qint64>(floor.peakKb, 1)),
                     qPrintable(load.outcome.left(110)));
     }
     std::printf("\nThe costliest load: %.1f MB at its peak (target <= 1024 MB)\n", double(worstKb) / 1024);

@@ -61,7 +61,8 @@ QString tooManyRecords(QLatin1StringView key, qsizetype most) {
 QString tooMuchMemory(qint64 most) {
     constexpr qint64 kMiB = 1024 * 1024;
     return QStringLiteral("reading the answer would take more than %1")
-        .arg(most % kMiB == 0 ? QStringLiteral("%1 MiB").arg(most / kMiB) : QStringLiteral("%1 bytes").arg(most));
+        .arg(most % kMiB == 0 ? QStringLiteral("%1 MiB").arg(most / kMiB)
+                              : QStringLiteral("%1 bytes").arg(most));
 }
 
 // ---- What reading an answer may hold ------------------------------------------------------
@@ -175,8 +176,8 @@ struct AnswerBounds {
 };
 
 template <typename Record, typename Read>
-void readListWithQt(const QJsonValue& value, QLatin1StringView key, ListOutcome& outcome, AnswerBounds& bounds,
-                    Read read) {
+void readListWithQt(const QJsonValue& value, QLatin1StringView key, ListOutcome& outcome,
+                    AnswerBounds& bounds, Read read) {
     if (!value.isArray()) {
         outcome.failure = notAnArray(key);
         return;
@@ -243,8 +244,9 @@ ListOutcome readListWithQt(const QJsonObject& data, const ListRequest& request, 
                                     [&now](const QJsonObject& j) { return FboMovement::fromJson(j, now); });
         break;
     case RecordKind::RampTask:
-        readListWithQt<RampServiceTask>(
-            value, key, outcome, bounds, [&now](const QJsonObject& j) { return RampServiceTask::fromJson(j, now); });
+        readListWithQt<RampServiceTask>(value, key, outcome, bounds, [&now](const QJsonObject& j) {
+            return RampServiceTask::fromJson(j, now);
+        });
         break;
     }
     return outcome;
@@ -1198,10 +1200,9 @@ public:
             if (!_counts[list])
                 continue;
             const RecordKind kind = _lists.at(static_cast<qsizetype>(list)).kind;
-            surveyed = _bounds.memory.charge(
-                withRecordType(kind, [this, list](auto type) {
-                    return cellsBytes<typename decltype(type)::type>(qint64(*_counts[list]));
-                }));
+            surveyed = _bounds.memory.charge(withRecordType(kind, [this, list](auto type) {
+                return cellsBytes<typename decltype(type)::type>(qint64(*_counts[list]));
+            }));
             if (surveyed)
                 cells[list] = cellsFor(kind, *_counts[list]);
         }
@@ -1611,7 +1612,8 @@ DataAnswer readDataAnswerWithQt(const QByteArray& body, const QByteArray& conten
 }
 
 DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
-                          const QList<ListRequest>& lists, const QDateTime& now, const RequestLimits& limits) {
+                          const QList<ListRequest>& lists, const QDateTime& now,
+                          const RequestLimits& limits) {
     if (declaresUtf8(contentType)) {
         try {
             AnswerBounds bounds(limits);
