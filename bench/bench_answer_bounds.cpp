@@ -11,17 +11,23 @@
 // came of the load (records taken, or the failure it logged). A load process is also bounded in
 // address space, so that a bound that fails ends its process rather than the machine.
 //
+// First, what keeping count costs: readDataAnswer on 100,000 flights with the build's limits
+// beside the same reading without limits (medians of alternating runs).
+//
 // Run: bench_answer_bounds            (Linux: reads /proc/self/status)
 //      taskset -c 0,1 bench_answer_bounds   on two cores
 
 #include "build_config.h"
+#include "models/iso_date_time.h"
 #include "services/backend_client.h"
+#include "services/data_answer.h"
 #include "services/qel_engine.h"
 #include "support/fixture_http_server.h"
 #include "support/memory_stores.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -29,8 +35,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace qel;
 
@@ -257,14 +265,54 @@ Measured measure(const QString& mode, const QString& origin, const QByteArray& p
     return measured;
 }
 
+// Reading 100,000 flights with the build's limits, beside the same without any.
+void summariseCounting() {
+    QByteArray body = listOf("flights", 100'000, build::kAnswerMaxBytes, realFlight);
+    body.reserve(body.size() + backend::kAnswerPadding); // as an answer received has
+
+    const QList<backend::ListRequest> lists{{QLatin1StringView("flights"), backend::RecordKind::Flight}};
+    const backend::RequestLimits bounded{
+        {}, {}, 0, qsizetype(build::kAnswerMaxRecords), build::kAnswerMaxMemory};
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto read = [&](const backend::RequestLimits& limits) {
+        QElapsedTimer clock;
+        clock.start();
+        const backend::DataAnswer answer =
+            backend::readDataAnswer(body, "application/json", lists, now, limits);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (!answer.readFast || !answer.failure.isEmpty())
+            std::printf("  (not read by the fast reader: %s)\n", qPrintable(answer.failure));
+        return ms;
+    };
+    constexpr int kRounds = 9;
+    std::vector<double> floors;
+    std::vector<double> counted;
+    read({});
+    for (int round = 0; round < kRounds; ++round) {
+        floors.push_back(read({}));
+        counted.push_back(read(bounded));
+    }
+    std::sort(floors.begin(), floors.end());
+    std::sort(counted.begin(), counted.end());
+    const double floor = floors[kRounds / 2];
+    const double limited = counted[kRounds / 2];
+    std::printf("Reading 100,000 flights (%.1f MB), medians of %d alternating runs:\n",
+                double(body.size()) / kMiB, kRounds);
+    std::printf("  floor   without limits       %7.1f ms\n", floor);
+    std::printf("  counted the build's limits   %7.1f ms   %.2fx the floor\n\n", limited, limited / floor);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the application's process starts (prepareProcess).
+    qel::readSystemTimeZoneOnce();
     QCoreApplication app(argc, argv);
     if (argc == 4)
         return runOne(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                       QString::fromLocal8Bit(argv[3]));
 
+    summariseCounting();
     std::printf(
         "Peak memory of a data load (VmHWM of its process), limits: %lld MiB an answer, %lld records a "
         "list, %lld MiB reading it\n",

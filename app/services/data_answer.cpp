@@ -67,9 +67,10 @@ QString tooMuchMemory(qint64 most) {
 
 // ---- What reading an answer may hold ------------------------------------------------------
 
-// The memory one answer's reading holds, charged from every thread that reads it, before the
-// memory is taken where its size is known beforehand (indexes, records) and as it is taken where
-// it is not (texts). Once over its limit, it stays exceeded and the answer is refused.
+// The memory one answer's reading holds, charged from every thread that reads it: before it is
+// taken where its size is known beforehand (the chunks' indexes, the records' cells), as it is
+// taken where it is not (texts), and once made for the first pass's index, whose size only its
+// making tells. Once over its limit, it stays exceeded and the answer is refused.
 class MemoryBudget {
 public:
     explicit MemoryBudget(qint64 limit) : _limit(limit) {}
@@ -600,24 +601,14 @@ public:
     bool boolean() const { return _boolean; }
     qint64 integer() const { return _integer; }
     double number() const { return _number; }
-    QString string() const {
-        if (!_escaped)
-            return _pools->text(_text, _size);
-        _pools->took(textBytes(static_cast<qint64>(_size)));
-        return unescaped();
-    }
+    QString string() const { return _escaped ? keptUnescaped() : _pools->text(_text, _size); }
     template <typename F> auto withText(F f) const {
         if (!_escaped)
             return f(_text, static_cast<qsizetype>(_size));
         const QString text = unescaped();
         return f(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
     }
-    QDateTime dateTime() const {
-        if (!_escaped)
-            return _pools->dateTime(_text, _size);
-        _pools->took(kDateTimeBytes);
-        return parseIsoDateTime(unescaped());
-    }
+    QDateTime dateTime() const { return _escaped ? keptUnescapedDateTime() : _pools->dateTime(_text, _size); }
 
     // Reads a scalar token (string, number, true, false, null); false when it is not one of
     // the JSON grammar. A value that is only checked needs no pools.
@@ -657,6 +648,15 @@ private:
         QString text;
         unescape(_text, _size, &text); // checked when the value was read
         return text;
+    }
+    // The same, for a record to keep: its memory is the answer's.
+    QString keptUnescaped() const {
+        _pools->took(textBytes(static_cast<qint64>(_size)));
+        return unescaped();
+    }
+    QDateTime keptUnescapedDateTime() const {
+        _pools->took(kDateTimeBytes);
+        return parseIsoDateTime(unescaped());
     }
 
     JsonKind _kind = JsonKind::Missing;
