@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -29,6 +31,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qel::backend {
@@ -49,6 +52,87 @@ QString elementNotAnObject(QLatin1StringView key, qsizetype index) {
 
 QString unreadableElement(QLatin1StringView key, qsizetype index, const JsonTypeError& failure) {
     return QStringLiteral("\"%1\" element %2: %3").arg(key).arg(index).arg(failure.text());
+}
+
+QString tooManyRecords(QLatin1StringView key, qsizetype most) {
+    return QStringLiteral("\"%1\" holds more than %2 records").arg(key).arg(most);
+}
+
+QString tooMuchMemory(qint64 most) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    return QStringLiteral("reading the answer would take more than %1")
+        .arg(most % kMiB == 0 ? QStringLiteral("%1 MiB").arg(most / kMiB)
+                              : QStringLiteral("%1 bytes").arg(most));
+}
+
+// ---- What reading an answer may hold ------------------------------------------------------
+
+// The memory one answer's reading holds, charged from every thread that reads it: before it is
+// taken where its size is known beforehand (the chunks' indexes, the records' cells), as it is
+// taken where it is not (texts), and once made for the first pass's index, whose size only its
+// making tells. Once over its limit, it stays exceeded and the answer is refused.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(qint64 limit) : _limit(limit) {}
+
+    qint64 limit() const { return _limit; }
+    // Takes `bytes` (gives them back when negative); false once the budget is exceeded.
+    bool charge(qint64 bytes) {
+        if (_limit <= 0)
+            return true;
+        if (_charged.fetch_add(bytes, std::memory_order_relaxed) + bytes > _limit)
+            _exceeded.store(true, std::memory_order_relaxed);
+        return !exceeded();
+    }
+    bool exceeded() const { return _exceeded.load(std::memory_order_relaxed); }
+
+private:
+    const qint64 _limit;
+    std::atomic<qint64> _charged{0};
+    std::atomic<bool> _exceeded{false};
+};
+
+// What the allocator hands out for `bytes`: its size classes are at most a quarter apart, and a
+// block carries a header.
+constexpr qint64 allocationBytes(qint64 bytes) {
+    return bytes + bytes / 4 + 16;
+}
+
+// A QString made for `units` UTF-16 code units, with its header and terminating zero.
+constexpr qint64 textBytes(qint64 units) {
+    return allocationBytes(16 + 2 * (units + 1));
+}
+
+// A date-time with an offset from UTC keeps it in a block of its own; a local one, converted
+// once, also has its entry in the reader's table of local times.
+constexpr qint64 kDateTimeBytes = allocationBytes(48);
+
+template <typename Record> constexpr qint64 cellsBytes(qint64 count) {
+    return count * qint64(sizeof(Record));
+}
+
+// An upper estimate of what Qt's reader holds for `body`: its document and the texts of the
+// records read from it. Measured on Qt 6.4 (bench_answer_bounds): an element of an array or
+// object takes 16 bytes and its list grows to twice what it holds; an object or array that is
+// not empty about 160 bytes; a string a header of 8 bytes and its text, UTF-8 or UTF-16 as
+// written; a record's copy of a text is UTF-16. Each byte is charged the most its kind of token
+// can take, so that a body of tiny containers or values costs what it would. A body in another
+// charset is decoded first, to UTF-16 and then UTF-8, both held while Qt parses.
+qint64 qtReadingBytes(const QByteArray& body, const QByteArray& contentType) {
+    static constexpr std::array<quint8, 256> kBytesPerByte = [] {
+        std::array<quint8, 256> cost{};
+        cost.fill(4);
+        cost['{'] = cost['['] = 160;
+        cost[','] = cost[':'] = 32;
+        cost['"'] = 10;
+        return cost;
+    }();
+    qint64 bytes = 0;
+    for (const char c : body)
+        bytes += kBytesPerByte[static_cast<unsigned char>(c)];
+    if (!declaresUtf8(contentType))
+        bytes += 6 * qint64(body.size());
+    return bytes;
 }
 
 // Calls `f` with std::type_identity of the record type of `kind`.
@@ -83,13 +167,28 @@ RecordList emptyList(RecordKind kind) {
 
 // ---- The reference reader: QJsonDocument and fromJson ------------------------------------
 
+// What the reading of one answer may cost: its limits, and the memory already taken.
+struct AnswerBounds {
+    explicit AnswerBounds(const RequestLimits& limits)
+        : mostRecords(limits.maxListRecords), memory(limits.maxAnswerMemory) {}
+
+    const qsizetype mostRecords;
+    MemoryBudget memory;
+};
+
 template <typename Record, typename Read>
-void readListWithQt(const QJsonValue& value, QLatin1StringView key, ListOutcome& outcome, Read read) {
+void readListWithQt(const QJsonValue& value, QLatin1StringView key, ListOutcome& outcome,
+                    AnswerBounds& bounds, Read read) {
     if (!value.isArray()) {
         outcome.failure = notAnArray(key);
         return;
     }
     const QJsonArray array = value.toArray();
+    // Refusals of the whole answer.
+    if (bounds.mostRecords > 0 && array.size() > bounds.mostRecords)
+        throw GatewayError(tooManyRecords(key, bounds.mostRecords));
+    if (!bounds.memory.charge(cellsBytes<Record>(array.size())))
+        throw GatewayError(tooMuchMemory(bounds.memory.limit()));
     QList<Record> records;
     records.reserve(array.size());
     for (qsizetype index = 0; index < array.size(); ++index) {
@@ -108,7 +207,8 @@ void readListWithQt(const QJsonValue& value, QLatin1StringView key, ListOutcome&
     outcome.records = std::move(records);
 }
 
-ListOutcome readListWithQt(const QJsonObject& data, const ListRequest& request, const QDateTime& now) {
+ListOutcome readListWithQt(const QJsonObject& data, const ListRequest& request, const QDateTime& now,
+                           AnswerBounds& bounds) {
     ListOutcome outcome;
     outcome.records = emptyList(request.kind);
     const QJsonValue value = data.value(request.key);
@@ -118,35 +218,36 @@ ListOutcome readListWithQt(const QJsonObject& data, const ListRequest& request, 
     const QLatin1StringView key = request.key;
     switch (request.kind) {
     case RecordKind::Flight:
-        readListWithQt<FlightRecord>(value, key, outcome,
+        readListWithQt<FlightRecord>(value, key, outcome, bounds,
                                      [&now](const QJsonObject& j) { return FlightRecord::fromJson(j, now); });
         break;
     case RecordKind::Stand:
-        readListWithQt<ResourceStand>(value, key, outcome, &ResourceStand::fromJson);
+        readListWithQt<ResourceStand>(value, key, outcome, bounds, &ResourceStand::fromJson);
         break;
     case RecordKind::Gate:
-        readListWithQt<ResourceGate>(value, key, outcome, &ResourceGate::fromJson);
+        readListWithQt<ResourceGate>(value, key, outcome, bounds, &ResourceGate::fromJson);
         break;
     case RecordKind::Counter:
-        readListWithQt<ResourceCounter>(value, key, outcome, &ResourceCounter::fromJson);
+        readListWithQt<ResourceCounter>(value, key, outcome, bounds, &ResourceCounter::fromJson);
         break;
     case RecordKind::Carousel:
-        readListWithQt<ResourceCarousel>(value, key, outcome, &ResourceCarousel::fromJson);
+        readListWithQt<ResourceCarousel>(value, key, outcome, bounds, &ResourceCarousel::fromJson);
         break;
     case RecordKind::Invoice:
-        readListWithQt<BillingInvoice>(value, key, outcome, &BillingInvoice::fromJson);
+        readListWithQt<BillingInvoice>(value, key, outcome, bounds, &BillingInvoice::fromJson);
         break;
     case RecordKind::Bag:
-        readListWithQt<BrsBag>(value, key, outcome,
+        readListWithQt<BrsBag>(value, key, outcome, bounds,
                                [&now](const QJsonObject& j) { return BrsBag::fromJson(j, now); });
         break;
     case RecordKind::FboMovement:
-        readListWithQt<FboMovement>(value, key, outcome,
+        readListWithQt<FboMovement>(value, key, outcome, bounds,
                                     [&now](const QJsonObject& j) { return FboMovement::fromJson(j, now); });
         break;
     case RecordKind::RampTask:
-        readListWithQt<RampServiceTask>(
-            value, key, outcome, [&now](const QJsonObject& j) { return RampServiceTask::fromJson(j, now); });
+        readListWithQt<RampServiceTask>(value, key, outcome, bounds, [&now](const QJsonObject& j) {
+            return RampServiceTask::fromJson(j, now);
+        });
         break;
     }
     return outcome;
@@ -223,23 +324,41 @@ size_t poolEntries(size_t bytes, size_t most) {
     return std::clamp(std::bit_ceil(bytes / 32 + 1), size_t(64), most);
 }
 
+// The values made for records are charged to the answer's memory: noted here as they are made,
+// and charged a megabyte at a time, so that the threads seldom meet on the budget.
 struct Pools {
-    explicit Pools(size_t answerBytes)
-        : texts(poolEntries(answerBytes, 4096)), dateTimes(poolEntries(answerBytes, 1024)) {}
+    Pools(size_t answerBytes, MemoryBudget& memory)
+        : texts(poolEntries(answerBytes, 4096)), dateTimes(poolEntries(answerBytes, 1024)), memory(memory) {}
 
     ValuePool<QString> texts;
     ValuePool<QDateTime> dateTimes;
     LocalTimeConverter localTimes;
     // Local times by their wall-clock reading: each distinct one is converted once per answer.
     QHash<qint64, QDateTime> localDateTimes;
+    MemoryBudget& memory;
+    qint64 uncharged = 0;
+
+    // Memory taken for a value a record keeps.
+    void took(qint64 bytes) {
+        uncharged += bytes;
+        if (uncharged >= 1024 * 1024)
+            charge();
+    }
+    // Charges what was taken since the last charge; false once the budget is exceeded.
+    bool charge() {
+        const qint64 bytes = std::exchange(uncharged, 0);
+        return memory.charge(bytes);
+    }
 
     QString text(const char* data, size_t size) {
-        return texts.get(data, size, [](const char* d, size_t n) {
+        return texts.get(data, size, [this](const char* d, size_t n) {
+            took(textBytes(static_cast<qint64>(n)));
             return QString::fromUtf8(d, static_cast<qsizetype>(n));
         });
     }
     QDateTime dateTime(const char* data, size_t size) {
         return dateTimes.get(data, size, [this](const char* d, size_t n) {
+            took(kDateTimeBytes);
             const std::optional<IsoDateTimeParts> parts = parseIsoDateTimeParts(d, static_cast<qsizetype>(n));
             if (!parts)
                 return QDateTime();
@@ -482,16 +601,14 @@ public:
     bool boolean() const { return _boolean; }
     qint64 integer() const { return _integer; }
     double number() const { return _number; }
-    QString string() const { return _escaped ? unescaped() : _pools->text(_text, _size); }
+    QString string() const { return _escaped ? keptUnescaped() : _pools->text(_text, _size); }
     template <typename F> auto withText(F f) const {
         if (!_escaped)
             return f(_text, static_cast<qsizetype>(_size));
         const QString text = unescaped();
         return f(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
     }
-    QDateTime dateTime() const {
-        return _escaped ? parseIsoDateTime(unescaped()) : _pools->dateTime(_text, _size);
-    }
+    QDateTime dateTime() const { return _escaped ? keptUnescapedDateTime() : _pools->dateTime(_text, _size); }
 
     // Reads a scalar token (string, number, true, false, null); false when it is not one of
     // the JSON grammar. A value that is only checked needs no pools.
@@ -531,6 +648,15 @@ private:
         QString text;
         unescape(_text, _size, &text); // checked when the value was read
         return text;
+    }
+    // The same, for a record to keep: its memory is the answer's.
+    QString keptUnescaped() const {
+        _pools->took(textBytes(static_cast<qint64>(_size)));
+        return unescaped();
+    }
+    QDateTime keptUnescapedDateTime() const {
+        _pools->took(kDateTimeBytes);
+        return parseIsoDateTime(unescaped());
     }
 
     JsonKind _kind = JsonKind::Missing;
@@ -690,6 +816,8 @@ public:
             ResolvedKeys resolved;
             for (;;) {
                 Key ignored;
+                // Each key is let go at once: an object of many escaped keys costs nothing.
+                resolved.clear();
                 if (first == '{' && !key(ignored, resolved))
                     return false;
                 if (!validateValue(depth + 1))
@@ -733,8 +861,12 @@ private:
 // object repeats a key it reads is read again looking up the last occurrences.
 class FastObject {
 public:
+    // A record reads a few dozen keys. An element of more members is left to Qt's reader, whose
+    // document of it is charged to the answer: held here, each member would take 80 bytes.
+    static constexpr size_t kMostMembers = 1024;
+
     // Reads the members of the object the walk stands at, up to and including its closing brace;
-    // false when it is not JSON that Qt reads the same way.
+    // false when it is not JSON that Qt reads the same way, or has more than kMostMembers.
     bool collect(StructureWalk& walk, Pools& pools, int depth) {
         _members.clear();
         _resolvedKeys.clear();
@@ -742,6 +874,8 @@ public:
         if (walk.skip('}'))
             return true;
         for (;;) {
+            if (_members.size() == kMostMembers)
+                return false;
             Member& member = _members.emplace_back();
             if (!walk.key(member.key, _resolvedKeys))
                 return false;
@@ -939,16 +1073,27 @@ struct ChunkOutcome {
     std::unique_ptr<ListCells> ownCells; // its records, when read during the first pass
 };
 
-// A reader of chunks, one per thread, with its own index and shared values.
+// A reader of chunks, one per thread, with its own index and shared values. A chunk that would
+// take the answer over its memory is not read (unreadable, with the budget exceeded).
 class ChunkReader {
 public:
-    ChunkReader(const char* bytes, size_t size, const json::ReadingMoment& moment)
-        : _bytes(bytes), _moment(moment), _pools(size) {}
+    ChunkReader(const char* bytes, size_t size, const json::ReadingMoment& moment, MemoryBudget& memory)
+        : _bytes(bytes), _moment(moment), _pools(size, memory) {}
 
     // Reads the chunk's elements into out[0, chunk.count).
     template <typename Record> ChunkOutcome read(const Chunk& chunk, QLatin1StringView key, Record* out) {
         ChunkOutcome outcome;
         const char* const begin = _bytes + chunk.offset;
+        // The index is kept for the next chunk: it holds up to four bytes for each byte of the
+        // largest chunk so far (one element may make a chunk as large as the answer).
+        const qint64 indexBytes = 4 * static_cast<qint64>(chunk.size);
+        if (indexBytes > _indexCharged) {
+            if (!_pools.memory.charge(indexBytes - _indexCharged)) {
+                outcome.readable = false;
+                return outcome;
+            }
+            _indexCharged = indexBytes;
+        }
         if (!_index.index(begin, chunk.size)) {
             outcome.readable = false;
             return outcome;
@@ -956,6 +1101,10 @@ public:
         StructureWalk walk(begin, _index);
         for (size_t i = 0; i < chunk.count; ++i) {
             const auto index = static_cast<qsizetype>(chunk.first + i);
+            if (_pools.memory.exceeded()) {
+                outcome.readable = false;
+                return outcome;
+            }
             if (i > 0 && !walk.skip(',')) {
                 outcome.readable = false;
                 return outcome;
@@ -983,7 +1132,7 @@ public:
                 outcome.failure = unreadableElement(key, index, failure);
             }
         }
-        if (!walk.atEnd())
+        if (!walk.atEnd() || !_pools.charge())
             outcome.readable = false;
         return outcome;
     }
@@ -992,6 +1141,7 @@ private:
     const char* _bytes;
     const json::ReadingMoment& _moment;
     StructuralIndex _index;
+    qint64 _indexCharged = 0;
     Pools _pools;
     FastObject _object;
 };
@@ -1001,9 +1151,10 @@ private:
 // are read into cells of their own; the lists' cells are made after it.
 class ChunkWork {
 public:
-    ChunkWork(const char* bytes, size_t size, const QList<ListRequest>& lists, const QDateTime& now)
-        : _bytes(bytes), _size(size), _lists(lists), _moment(now), _counts(static_cast<size_t>(lists.size())),
-          _cells(static_cast<size_t>(lists.size())) {}
+    ChunkWork(const char* bytes, size_t size, const QList<ListRequest>& lists, const QDateTime& now,
+              AnswerBounds& bounds)
+        : _bytes(bytes), _size(size), _lists(lists), _moment(now), _bounds(bounds),
+          _counts(static_cast<size_t>(lists.size())), _cells(static_cast<size_t>(lists.size())) {}
     ~ChunkWork() {
         // Only when the first pass ends in an exception: the helpers are stopped before the
         // answer they read goes.
@@ -1029,17 +1180,31 @@ public:
     // The end of a list of `count` elements.
     void endList(qsizetype list, size_t count) { _counts[static_cast<size_t>(list)] = count; }
 
+    AnswerBounds& bounds() { return _bounds; }
+    // Refuses the answer for `why`: nothing more is read, and it is not left to Qt's reader.
+    void refuse(const QString& why) {
+        {
+            const std::lock_guard lock(_mutex);
+            _refusal = why;
+        }
+        fail();
+    }
+
     // The first pass is over; `surveyed` when it found the answer one for the fast reader. Makes
     // the lists' cells (only now: the first pass's index is gone), reads the chunks left into
     // them, here and on the helpers, and moves the records read early into place. False when
     // the answer must be read by Qt.
     bool finish(bool surveyed) {
         std::vector<std::unique_ptr<ListCells>> cells(_counts.size());
-        if (surveyed) {
-            for (size_t list = 0; list < _counts.size(); ++list) {
-                if (_counts[list])
-                    cells[list] = cellsFor(_lists.at(static_cast<qsizetype>(list)).kind, *_counts[list]);
-            }
+        for (size_t list = 0; surveyed && list < _counts.size(); ++list) {
+            if (!_counts[list])
+                continue;
+            const RecordKind kind = _lists.at(static_cast<qsizetype>(list)).kind;
+            surveyed = _bounds.memory.charge(withRecordType(kind, [this, list](auto type) {
+                return cellsBytes<typename decltype(type)::type>(qint64(*_counts[list]));
+            }));
+            if (surveyed)
+                cells[list] = cellsFor(kind, *_counts[list]);
         }
         bool helpersWanted = false;
         {
@@ -1068,6 +1233,12 @@ public:
     qsizetype earlyChunks() const { return _earlyChunks; }
     // After finish: the list's cells, or none when it had no array.
     ListCells* cells(qsizetype list) const { return _cells[static_cast<size_t>(list)].get(); }
+    // After finish: why the answer was refused, if it was.
+    QString refusal() const {
+        if (_bounds.memory.exceeded())
+            return tooMuchMemory(_bounds.memory.limit());
+        return _refusal;
+    }
 
 private:
     void startHelpers() {
@@ -1112,7 +1283,7 @@ private:
     // Takes chunks until there are none left, or until one is found unreadable.
     void work() {
         try {
-            ChunkReader reader(_bytes, _size, _moment);
+            ChunkReader reader(_bytes, _size, _moment, _bounds.memory);
             for (;;) {
                 const Chunk* chunk = nullptr;
                 ChunkOutcome* outcome = nullptr;
@@ -1144,6 +1315,11 @@ private:
             using Record = typename decltype(type)::type;
             if (listCells)
                 return reader.read(chunk, request.key, static_cast<RecordCells<Record>*>(listCells)->cells + chunk.first);
+            if (!_bounds.memory.charge(cellsBytes<Record>(qint64(chunk.count)))) {
+                ChunkOutcome refused;
+                refused.readable = false;
+                return refused;
+            }
             auto own = std::make_unique<RecordCells<Record>>(chunk.count);
             ChunkOutcome outcome = reader.read(chunk, request.key, own->cells);
             outcome.ownCells = std::move(own);
@@ -1171,6 +1347,7 @@ private:
     const size_t _size;
     const QList<ListRequest>& _lists;
     const json::ReadingMoment _moment;
+    AnswerBounds& _bounds;
 
     std::mutex _mutex;
     std::condition_variable _ready;
@@ -1181,6 +1358,7 @@ private:
     size_t _next = 0;     // the first chunk no thread has taken
     bool _closed = false; // the first pass cuts no more
     bool _failed = false;
+    QString _refusal;
     qsizetype _earlyChunks = 0;
 
     int _helpersRunning = 0;
@@ -1194,8 +1372,10 @@ private:
 
 // Cuts the array the walk stands at (the requested list `list`) into chunks, and passes it. Only
 // scalars are checked here; an object or array element is passed by its brackets, and its chunk
-// checks it in full. False when the answer must be read by Qt.
-bool surveyArray(StructureWalk& walk, qsizetype list, ChunkWork& work) {
+// checks it in full. False when the answer must be read by Qt, or is refused: a list longer than
+// its bound is refused at its first element past it.
+bool surveyArray(StructureWalk& walk, qsizetype list, QLatin1StringView key, ChunkWork& work) {
+    const qsizetype mostRecords = work.bounds().mostRecords;
     walk.advance(); // the opening bracket
     size_t count = 0;
     Chunk chunk{list, 0, 0, 0, 0};
@@ -1223,6 +1403,10 @@ bool surveyArray(StructureWalk& walk, qsizetype list, ChunkWork& work) {
             chunk.size = end - chunk.offset;
             ++chunk.count;
             ++count;
+            if (mostRecords > 0 && count > size_t(mostRecords)) {
+                work.refuse(tooManyRecords(key, mostRecords));
+                return false;
+            }
             if (walk.skip(','))
                 continue;
             if (!walk.skip(']'))
@@ -1246,10 +1430,14 @@ struct Survey {
 };
 
 std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListRequest>& lists, ChunkWork& work) {
-    // The index of the whole answer lives only as long as this pass.
+    // The index of the whole answer lives only as long as this pass, and is charged as long.
     StructuralIndex index;
     if (!index.index(bytes, size))
         return std::nullopt;
+    const qint64 indexBytes = 4 * qint64(index.count());
+    if (!work.bounds().memory.charge(indexBytes))
+        return std::nullopt;
+    const auto giveBack = qScopeGuard([&work, indexBytes] { work.bounds().memory.charge(-indexBytes); });
     StructureWalk walk(bytes, index);
     if (walk.peek() != '{')
         return std::nullopt;
@@ -1258,10 +1446,12 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
     Survey found;
     found.lists.resize(static_cast<size_t>(lists.size()));
     bool dataSeen = false;
+    // A key is compared as soon as it is read: resolved keys are let go member by member.
     ResolvedKeys resolvedKeys;
     bool more = !walk.skip('}');
     while (more) {
         Key key;
+        resolvedKeys.clear();
         if (!walk.key(key, resolvedKeys))
             return std::nullopt;
         // A scalar's text, for "success" and "data".
@@ -1291,6 +1481,7 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
             bool moreLists = !walk.skip('}');
             while (moreLists) {
                 Key memberKey;
+                resolvedKeys.clear();
                 if (!walk.key(memberKey, resolvedKeys))
                     return std::nullopt;
                 qsizetype wanted = -1;
@@ -1309,7 +1500,7 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
                         return std::nullopt;
                     if (walk.peek() == '[') {
                         list.present = true;
-                        if (!surveyArray(walk, wanted, work))
+                        if (!surveyArray(walk, wanted, lists.at(wanted).key, work))
                             return std::nullopt;
                     } else {
                         std::string_view listToken;
@@ -1343,12 +1534,19 @@ std::optional<Survey> survey(const char* bytes, size_t size, const QList<ListReq
 
 // The answer read by simdjson, or nothing when Qt must read it (see the file's header).
 std::optional<DataAnswer> readFast(const char* bytes, size_t size, const QList<ListRequest>& lists,
-                                   const QDateTime& now) {
-    ChunkWork work(bytes, size, lists, now);
+                                   const QDateTime& now, AnswerBounds& bounds) {
+    ChunkWork work(bytes, size, lists, now, bounds);
     const std::optional<Survey> found = survey(bytes, size, lists, work);
     // The lists are read even when the answer is not a success or has no data: they still have
     // to be JSON that Qt reads alike.
-    if (!work.finish(found.has_value()) || !found)
+    const bool finished = work.finish(found.has_value());
+    if (const QString refusal = work.refusal(); !refusal.isEmpty()) {
+        DataAnswer refused;
+        refused.readFast = true;
+        refused.failure = refusal;
+        return refused;
+    }
+    if (!finished || !found)
         return std::nullopt;
 
     DataAnswer answer;
@@ -1389,16 +1587,22 @@ std::optional<DataAnswer> readFast(const char* bytes, size_t size, const QList<L
 } // namespace
 
 DataAnswer readDataAnswerWithQt(const QByteArray& body, const QByteArray& contentType,
-                                const QList<ListRequest>& lists, const QDateTime& now) {
+                                const QList<ListRequest>& lists, const QDateTime& now,
+                                const RequestLimits& limits) {
     DataAnswer answer;
     try {
+        AnswerBounds bounds(limits);
+        // Qt's document is made whole before anything of it can be looked at: its cost is
+        // estimated from the bytes, before parsing.
+        if (bounds.memory.limit() > 0 && !bounds.memory.charge(qtReadingBytes(body, contentType)))
+            throw GatewayError(tooMuchMemory(bounds.memory.limit()));
         const Envelope envelope = readEnvelope(parseBody(body, contentType));
         answer.success = envelope.success;
         answer.hasData = envelope.hasData();
         if (answer.success && answer.hasData) {
             const QJsonObject data = envelope.dataObject();
             for (const ListRequest& request : lists)
-                answer.lists.append(readListWithQt(data, request, now));
+                answer.lists.append(readListWithQt(data, request, now, bounds));
         }
     } catch (const std::exception& failure) {
         answer.lists.clear();
@@ -1408,16 +1612,18 @@ DataAnswer readDataAnswerWithQt(const QByteArray& body, const QByteArray& conten
 }
 
 DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
-                          const QList<ListRequest>& lists, const QDateTime& now) {
+                          const QList<ListRequest>& lists, const QDateTime& now,
+                          const RequestLimits& limits) {
     if (declaresUtf8(contentType)) {
         try {
+            AnswerBounds bounds(limits);
             std::optional<DataAnswer> answer;
             if (body.capacity() - body.size() >= kAnswerPadding) {
-                answer = readFast(body.constData(), static_cast<size_t>(body.size()), lists, now);
+                answer = readFast(body.constData(), static_cast<size_t>(body.size()), lists, now, bounds);
             } else {
                 QByteArray padded(body.size() + kAnswerPadding, Qt::Uninitialized);
                 std::memcpy(padded.data(), body.constData(), static_cast<size_t>(body.size()));
-                answer = readFast(padded.constData(), static_cast<size_t>(body.size()), lists, now);
+                answer = readFast(padded.constData(), static_cast<size_t>(body.size()), lists, now, bounds);
             }
             if (answer)
                 return std::move(*answer);
@@ -1425,7 +1631,7 @@ DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
             // Qt's reader is given the chance (and words the failure).
         }
     }
-    return readDataAnswerWithQt(body, contentType, lists, now);
+    return readDataAnswerWithQt(body, contentType, lists, now, limits);
 }
 
 QCoro::Task<DataAnswer> getDataAnswer(NetworkTransport& transport, QString url, Headers headers,
@@ -1437,7 +1643,7 @@ QCoro::Task<DataAnswer> getDataAnswer(NetworkTransport& transport, QString url, 
     // Built in a statement of its own: GCC 12 destroys temporaries of a co_await expression
     // that captured coroutine locals twice.
     QFuture<DataAnswer> reading =
-        QtConcurrent::run(&readDataAnswer, answer.body, answer.contentType, lists, moment);
+        QtConcurrent::run(&readDataAnswer, answer.body, answer.contentType, lists, moment, limits);
     DataAnswer read = co_await reading;
     read.httpStatus = answer.status;
     co_return read;

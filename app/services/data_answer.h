@@ -10,6 +10,12 @@
 // Qt's JSON reader would (a body in another charset, invalid JSON, escapes or numbers outside
 // the JSON grammar that Qt tolerates) is read again the way the small answers are, with
 // QJsonDocument, so both ways give the same records and the same failure texts.
+//
+// What an answer may cost is bounded by its request's limits (request_limits.h): a list longer
+// than maxListRecords, or an answer whose reading would hold more than maxAnswerMemory, is
+// refused as unreadable before its records are made. The memory counted is what grows with the
+// answer: the reader's index of it while it lives, the records and the texts and date-times made
+// for them or, for an answer left to Qt's reader, an upper estimate of its document.
 
 #include "models/models.h"
 #include "services/backend_client.h"
@@ -50,7 +56,8 @@ struct ListOutcome {
 };
 
 struct DataAnswer {
-    QString failure;          // the whole answer is unusable (charset, JSON, envelope); empty if not
+    QString failure;          // the whole answer is unusable (charset, JSON, envelope, a limit of
+                              // what it may cost); empty if not
     bool success = false;     // "success" is the JSON value true
     bool hasData = false;     // "data" is present and not null
     QList<ListOutcome> lists; // when success and hasData: one per ListRequest, in their order
@@ -63,10 +70,12 @@ struct DataAnswer {
 // Reads `body` (with the answer's Content-Type; at least kAnswerPadding spare bytes after it
 // spare a copy) as the envelope of a data answer and, when
 // "success" is true and "data" an object, every requested list under it. Date-times that are
-// missing or unreadable fall back to `now` as each record's rules say. Never throws: failures
-// are in the result, worded as the data load logs them.
+// missing or unreadable fall back to `now` as each record's rules say. Of `limits`, the record
+// count and the memory bound the reading. Never throws: failures are in the result, worded as
+// the data load logs them.
 DataAnswer readDataAnswer(const QByteArray& body, const QByteArray& contentType,
-                          const QList<ListRequest>& lists, const QDateTime& now);
+                          const QList<ListRequest>& lists, const QDateTime& now,
+                          const RequestLimits& limits = {});
 
 // GETs a data answer and reads it with readDataAnswer on a worker thread, so that a list of
 // any length never holds up the user interface. `now` is asked on the calling thread once the
@@ -78,6 +87,7 @@ QCoro::Task<DataAnswer> getDataAnswer(NetworkTransport& transport, QString url, 
 // The same, always through QJsonDocument and fromJson: the reference the fast reader is held
 // to, and its fallback.
 DataAnswer readDataAnswerWithQt(const QByteArray& body, const QByteArray& contentType,
-                                const QList<ListRequest>& lists, const QDateTime& now);
+                                const QList<ListRequest>& lists, const QDateTime& now,
+                                const RequestLimits& limits = {});
 
 } // namespace qel::backend

@@ -37,7 +37,8 @@ QelEngine::QelEngine(EngineServices services, QObject* parent)
       _clock(std::move(services.clock)),
       _requestLimits(services.requestLimits.value_or(backend::RequestLimits{
           std::chrono::seconds(build::kRequestIdleTimeoutSeconds),
-          std::chrono::seconds(build::kRequestTotalTimeoutSeconds), build::kAnswerMaxBytes})) {
+          std::chrono::seconds(build::kRequestTotalTimeoutSeconds), build::kAnswerMaxBytes,
+          qsizetype(build::kAnswerMaxRecords), build::kAnswerMaxMemory})) {
     if (!_preferences) {
         _preferences = std::make_shared<SettingsPreferencesStore>();
     }

@@ -258,7 +258,15 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
     if (_fetchesRunning == 0)
         dataLoadFailures.clear();
     _setFetching(+1);
+    // A backend that went silent or drips its answer would hold each request for its whole
+    // time limit: once one request ends at a time limit, the rest fail at once, for its reason.
+    std::optional<backend::BackendFailure> timedOut;
     for (const DataRequest& request : requests) {
+        if (timedOut) {
+            debugLog(QLatin1String(request.failureContext) + timedOut->detail);
+            dataLoadFailures.append({request.area, *timedOut});
+            continue;
+        }
         try {
             backend::DataAnswer answer = co_await backend::getDataAnswer(
                 transport(), base + QLatin1String(request.path), headers, request.lists,
@@ -279,7 +287,10 @@ QCoro::Task<> QelEngine::fetchAllDataFromBackend() {
             if (!self || _closing)
                 co_return;
             debugLog(QLatin1String(request.failureContext) + failureText(failure));
-            dataLoadFailures.append({request.area, backend::BackendFailure::from(failure)});
+            const backend::BackendFailure described = backend::BackendFailure::from(failure);
+            dataLoadFailures.append({request.area, described});
+            if (described.cause == backend::FailureCause::TimedOut)
+                timedOut = described;
         }
     }
     _setFetching(-1);

@@ -174,13 +174,21 @@ backend::FailureCause hostilityCause(Hostility hostility) {
                                                     : backend::FailureCause::TimedOut;
 }
 
-void addHostilityRows() {
+using HostilityRows = QList<std::pair<const char*, Hostility>>;
+const HostilityRows kTimeLimitHostilities = {
+    {"accepts and never answers", Hostility::Silent},
+    {"drips its head a byte at a time", Hostility::DrippingHead},
+    {"drips its body a byte at a time", Hostility::Dripping},
+};
+const HostilityRows kSizeLimitHostilities = {
+    {"oversize, length announced", Hostility::OversizeAnnounced},
+    {"oversize, ended by closing", Hostility::OversizeUnannounced},
+};
+
+void addHostilityRows(const HostilityRows& rows = kTimeLimitHostilities + kSizeLimitHostilities) {
     QTest::addColumn<Hostility>("hostility");
-    QTest::newRow("accepts and never answers") << Hostility::Silent;
-    QTest::newRow("drips its head a byte at a time") << Hostility::DrippingHead;
-    QTest::newRow("drips its body a byte at a time") << Hostility::Dripping;
-    QTest::newRow("oversize, length announced") << Hostility::OversizeAnnounced;
-    QTest::newRow("oversize, ended by closing") << Hostility::OversizeUnannounced;
+    for (const auto& [name, hostility] : rows)
+        QTest::newRow(name) << hostility;
 }
 
 } // namespace
@@ -237,6 +245,10 @@ private slots:
     void registrationEndsAtARequestLimit();
     void loadRefusesAnOversizeAnswer_data();
     void loadRefusesAnOversizeAnswer();
+    void loadEndsAtItsFirstTimeLimit_data();
+    void loadEndsAtItsFirstTimeLimit();
+    void loadRefusesAnAnswerBeyondItsBounds_data();
+    void loadRefusesAnAnswerBeyondItsBounds();
     void startUpEndsWithASilentBackend();
 
     // ---- Lifetime -----------------------------------------------------------------------
@@ -1251,10 +1263,10 @@ void GatewayClientTest::registrationEndsAtARequestLimit() {
     QCOMPARE(fixture.notificationCount(), 1);
 }
 
-// A data answer that hangs, drips or is too large is an unreadable answer: its request's line is
-// logged, its lists stay as they were, and the requests after it still run.
+// A data answer that is too large is an unreadable answer: its request's line is logged, its
+// lists stay as they were, and the requests after it still run.
 void GatewayClientTest::loadRefusesAnOversizeAnswer_data() {
-    addHostilityRows();
+    addHostilityRows(kSizeLimitHostilities);
 }
 
 void GatewayClientTest::loadRefusesAnOversizeAnswer() {
@@ -1280,8 +1292,149 @@ void GatewayClientTest::loadRefusesAnOversizeAnswer() {
     QCOMPARE(fixture.notificationCount(), 1);
 }
 
+// A request of the load that ends at a time limit ends the load: the requests after it are not
+// sent and fail at once for the same reason, each with its line, in order, and its part of the
+// load on record as timed out. What came before it is taken.
+void GatewayClientTest::loadEndsAtItsFirstTimeLimit_data() {
+    QTest::addColumn<Hostility>("hostility");
+    QTest::addColumn<int>("hanging"); // the request that hangs or drips
+    for (const auto& [name, hostility] : kTimeLimitHostilities) {
+        QTest::addRow("flights, %s", name) << hostility << 0;
+        QTest::addRow("bags, %s", name) << hostility << 3;
+    }
+}
+
+void GatewayClientTest::loadEndsAtItsFirstTimeLimit() {
+    QFETCH(Hostility, hostility);
+    QFETCH(int, hanging);
+    GatewayFixture fixture(nullptr, {}, kTestLimits);
+    QVERIFY(fixture.listening);
+    answerAllData(fixture);
+    // Long enough that dripping it takes longer than a request may.
+    fixture.answer(
+        kDataEndpoints[hanging],
+        hostileAnswer(hostility, successEnvelope(R"({"note":")" + QByteArray(100, 'x') + R"("})")));
+    QelEngine& engine = fixture.engine();
+    const ListSnapshot before(engine);
+
+    QCoro::Task<> load = engine.fetchAllDataFromBackend();
+    QVERIFY(finishes(load));
+
+    QCOMPARE(fixture.server.requests.size(), hanging + 1);
+    QStringList expectedLines;
+    for (int i = hanging; i < 6; ++i)
+        expectedLines.append(kDataFailurePrefixes[i] + hostilityFailure(hostility));
+    QCOMPARE(fixture.log.lines, expectedLines);
+    const QList<DataArea> areas{DataArea::Flights, DataArea::Resources,    DataArea::Invoices,
+                                DataArea::Bags,    DataArea::FboMovements, DataArea::RampTasks};
+    QCOMPARE(engine.dataLoadFailures.size(), 6 - hanging);
+    for (int i = hanging; i < 6; ++i) {
+        const DataLoadFailure& failure = engine.dataLoadFailures.at(i - hanging);
+        QCOMPARE(failure.area, areas.at(i));
+        QCOMPARE(failure.failure.cause, backend::FailureCause::TimedOut);
+        QCOMPARE(failure.failure.detail, hostilityFailure(hostility));
+    }
+    // Flights and resources came before the bags; the bags and what follows stay as they were.
+    QCOMPARE(engine.flights != before.flights, hanging > 0);
+    QCOMPARE(engine.stands != before.stands, hanging > 0);
+    QCOMPARE(engine.bags, before.bags);
+    QCOMPARE(engine.fboMovements, before.fboMovements);
+    QCOMPARE(engine.rampTasks, before.rampTasks);
+    QVERIFY(!engine.isFetchingData);
+    QCOMPARE(fixture.notificationCount(), 1);
+}
+
+// An answer whose lists are longer, or whose reading would take more memory, than its request's
+// limits allow is an unreadable answer: its request's line names the limit, none of its lists
+// is taken, and the requests after it still run. The same through Qt's reader (another charset).
+void GatewayClientTest::loadRefusesAnAnswerBeyondItsBounds_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<qsizetype>("records"); // the most a list may hold
+    QTest::addColumn<qint64>("memory");     // the most reading an answer may take
+    QTest::addColumn<QString>("failure");   // empty: taken
+
+    const QByteArray json = "application/json";
+    const QByteArray latin1 = "application/json; charset=ISO-8859-1";
+    const QByteArray flightsPath = "/aodb/flights.php";
+    const auto flights = [](int count) {
+        QByteArray list;
+        for (int i = 0; i < count; ++i)
+            list += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(600 + i) +
+                    R"(,"flight_number":"QX )" + QByteArray::number(600 + i) + R"("})";
+        return R"({"flights":[)" + list + "]}";
+    };
+    const QString tooMany = QStringLiteral("\"flights\" holds more than 3 records");
+    // The other answers of the load take a few kilobytes; a hundred flights take ten times that.
+    const qint64 ample = 1024 * 1024;
+    const qint64 small = 16 * 1024;
+    const QString tooCostly = QStringLiteral("reading the answer would take more than 16384 bytes");
+    QTest::newRow("as many flights as a list may hold")
+        << flightsPath << flights(3) << json << qsizetype(3) << ample << QString();
+    QTest::newRow("one flight more") << flightsPath << flights(4) << json << qsizetype(3) << ample << tooMany;
+    QTest::newRow("one flight more, Qt's reader")
+        << flightsPath << flights(4) << latin1 << qsizetype(3) << ample << tooMany;
+    QTest::newRow("a later list of the answer one record more")
+        << QByteArray("/rms/resources.php")
+        << QByteArray(R"({"stands":[{"id":1}],"gates":[{},{},{},{}],"counters":[{}]})") << json << qsizetype(3)
+        << ample << QStringLiteral("\"gates\" holds more than 3 records");
+    QTest::newRow("records within the memory an answer may take")
+        << flightsPath << flights(3) << json << qsizetype(1000) << small << QString();
+    QTest::newRow("more memory than an answer may take")
+        << flightsPath << flights(100) << json << qsizetype(1000) << small << tooCostly;
+    QTest::newRow("more memory than an answer may take, Qt's reader")
+        << flightsPath << flights(100) << latin1 << qsizetype(1000) << small << tooCostly;
+}
+
+void GatewayClientTest::loadRefusesAnAnswerBeyondItsBounds() {
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, contentType);
+    QFETCH(qsizetype, records);
+    QFETCH(qint64, memory);
+    QFETCH(QString, failure);
+    backend::RequestLimits limits = kTestLimits;
+    limits.maxAnswerBytes = 64 * 1024;
+    limits.maxListRecords = records;
+    limits.maxAnswerMemory = memory;
+    GatewayFixture fixture(nullptr, {}, limits);
+    QVERIFY(fixture.listening);
+    answerAllData(fixture);
+    fixture.answer(path, CannedResponse::json(successEnvelope(data), 200, contentType));
+    QelEngine& engine = fixture.engine();
+    const ListSnapshot before(engine);
+
+    QCoro::waitFor(engine.fetchAllDataFromBackend());
+
+    QCOMPARE(fixture.endpointsRequested().size(), 6);
+    const bool flightsAnswer = path.endsWith("flights.php");
+    if (failure.isEmpty()) {
+        QVERIFY(fixture.log.lines.isEmpty());
+        QCOMPARE(engine.flights.size(), 3);
+        QCOMPARE(engine.flights.last().flightNumber, QStringLiteral("QX 602"));
+        return;
+    }
+    const QString prefix = flightsAnswer ? kDataFailurePrefixes[0] : kDataFailurePrefixes[1];
+    QCOMPARE(fixture.log.lines, QStringList{prefix + failure});
+    QCOMPARE(engine.dataLoadFailures.size(), 1);
+    QCOMPARE(engine.dataLoadFailures.first().area, flightsAnswer ? DataArea::Flights : DataArea::Resources);
+    QCOMPARE(engine.dataLoadFailures.first().failure.cause, backend::FailureCause::Unreadable);
+    QCOMPARE(engine.dataLoadFailures.first().failure.httpStatus, 200);
+    // Nothing of the refused answer is taken, not even the lists before the one refused.
+    if (flightsAnswer) {
+        QCOMPARE(engine.flights, before.flights);
+        QCOMPARE(engine.stands.first().standCode, QStringLiteral("Z9"));
+    } else {
+        QCOMPARE(engine.stands, before.stands);
+        QCOMPARE(engine.gates, before.gates);
+        QCOMPARE(engine.flights.first().flightNumber, QStringLiteral("QX 501"));
+    }
+    QCOMPARE(engine.rampTasks.size(), 1);
+}
+
 // Start-up with a saved session against a backend that accepts and never answers: the loading
-// screen ends, with the six requests' lines logged.
+// screen ends after one time limit, not six, with the six requests' lines logged.
 void GatewayClientTest::startUpEndsWithASilentBackend() {
     GatewayFixture fixture(nullptr, {}, kTestLimits);
     QVERIFY(fixture.listening);
@@ -1296,6 +1449,7 @@ void GatewayClientTest::startUpEndsWithASilentBackend() {
 
     QVERIFY(!engine.isLoading);
     QVERIFY(engine.currentUser.has_value());
+    QCOMPARE(fixture.server.requests.size(), 1);
     QCOMPARE(fixture.log.lines.size(), 6);
     for (int i = 0; i < 6; ++i)
         QCOMPARE(fixture.log.lines.at(i), kDataFailurePrefixes[i] + kSilent);

@@ -180,6 +180,8 @@ private slots:
     void manyRecordsShareTheirTexts();
     void largeListsReadOnManyThreads_data();
     void largeListsReadOnManyThreads();
+    void boundsRefuseAlike_data();
+    void boundsRefuseAlike();
     void bodyWithoutSpareCapacity();
 };
 
@@ -397,6 +399,16 @@ void TestDataAnswer::answers_data() {
     row("deeper than Qt allows", R"({"success":true,"other":)" + deep + R"(,"data":{}})", json, false);
     QByteArray nested = QByteArray(900, '[') + QByteArray(900, ']');
     row("deep but allowed", R"({"success":true,"other":)" + nested + R"(,"data":{}})", json, true);
+    // An element of more members than the fast reader holds goes to Qt's, the last of repeated
+    // keys still winning; one member fewer is read fast.
+    const auto manyMembers = [](int members) {
+        QByteArray element = R"({"status":"A")";
+        for (int i = 1; i < members - 1; ++i)
+            element += R"(,"k)" + QByteArray::number(i) + R"(":)" + QByteArray::number(i);
+        return envelope(R"({"flights":[{"id":1},)" + element + R"(,"status":"B"},{"id":3}]})");
+    };
+    row("element of 1,024 members", manyMembers(1024), json, true);
+    row("element of 1,025 members", manyMembers(1025), json, false);
 }
 
 void TestDataAnswer::answers() {
@@ -655,6 +667,89 @@ void TestDataAnswer::largeListsReadOnManyThreads() {
         QVERIFY2(answer.lists.at(0).failure.contains(QStringLiteral("element %1").arg(first)),
                  qPrintable(answer.lists.at(0).failure));
     }
+}
+
+// A list longer than its bound, or an answer whose reading would take more memory than it may, is
+// refused by both readers with the same text, the fast one refusing it itself (not through Qt's
+// reader); within the bounds both read the same records.
+void TestDataAnswer::boundsRefuseAlike_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<qsizetype>("records");
+    QTest::addColumn<qint64>("memory");
+    QTest::addColumn<QString>("failure"); // empty: read
+
+    const QByteArray json = "application/json";
+    const QByteArray latin1 = "application/json; charset=ISO-8859-1";
+    const auto flights = [](int count) {
+        QByteArray list;
+        for (int i = 0; i < count; ++i)
+            list += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"flight_number":"QX )" +
+                    QByteArray::number(i) + R"(","status":"S)" + QByteArray::number(i) + R"("})";
+        return list;
+    };
+    const qint64 ample = 64 * 1024 * 1024;
+    const QString twoFlights = QStringLiteral("\"flights\" holds more than 2 records");
+    QTest::newRow("as many records as the bound")
+        << envelope("{\"flights\":[" + flights(2) + "]}") << json << qsizetype(2) << ample << QString();
+    QTest::newRow("one record more")
+        << envelope("{\"flights\":[" + flights(3) + "]}") << json << qsizetype(2) << ample << twoFlights;
+    QTest::newRow("one record more, another charset")
+        << envelope("{\"flights\":[" + flights(3) + "]}") << latin1 << qsizetype(2) << ample << twoFlights;
+    QTest::newRow("empty records past the bound")
+        << envelope(R"({"flights":[{},{},{},{},{}]})") << json << qsizetype(2) << ample << twoFlights;
+    // The whole answer is refused: the stands before the gates are not read either.
+    QTest::newRow("a later list past the bound")
+        << envelope(R"({"stands":[{"id":1}],"gates":[{},{},{}]})") << json << qsizetype(2) << ample
+        << QStringLiteral("\"gates\" holds more than 2 records");
+    QTest::newRow("no record bound") << envelope("{\"flights\":[" + flights(300) + "]}") << json
+                                     << qsizetype(0) << ample << QString();
+    // 2,000 flights hold 2,000 cells of a few hundred bytes and 4,000 texts of their own.
+    QTest::newRow("within the memory") << envelope("{\"flights\":[" + flights(2000) + "]}") << json
+                                       << qsizetype(0) << qint64(4 * 1024 * 1024) << QString();
+    QTest::newRow("past the memory") << envelope("{\"flights\":[" + flights(2000) + "]}") << json
+                                     << qsizetype(0) << qint64(1024 * 1024)
+                                     << QStringLiteral("reading the answer would take more than 1 MiB");
+    QTest::newRow("past the memory, another charset")
+        << envelope("{\"flights\":[" + flights(2000) + "]}") << latin1 << qsizetype(0) << qint64(1024 * 1024)
+        << QStringLiteral("reading the answer would take more than 1 MiB");
+    // Tiny values outside the lists make no records, but each takes Qt's reader a few dozen bytes
+    // and the fast reader's index four.
+    QByteArray ones = "0";
+    for (int i = 0; i < 100'000; ++i)
+        ones += ",1";
+    QTest::newRow("values outside the lists past the memory")
+        << envelope(R"({"flights":[],"other":[)" + ones + "]}") << json << qsizetype(0) << qint64(200'000)
+        << QStringLiteral("reading the answer would take more than 200000 bytes");
+}
+
+void TestDataAnswer::boundsRefuseAlike() {
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(qsizetype, records);
+    QFETCH(qint64, memory);
+    QFETCH(QString, failure);
+    RequestLimits limits;
+    limits.maxListRecords = records;
+    limits.maxAnswerMemory = memory;
+
+    const DataAnswer fast = readDataAnswer(body, contentType, kAllLists, kNow, limits);
+    const DataAnswer qt = readDataAnswerWithQt(body, contentType, kAllLists, kNow, limits);
+
+    QCOMPARE(fast.failure, failure);
+    QCOMPARE(qt.failure, failure);
+    QCOMPARE(fast.readFast, declaresUtf8(contentType));
+    if (!failure.isEmpty()) {
+        QVERIFY(fast.lists.isEmpty());
+        QVERIFY(qt.lists.isEmpty());
+        return;
+    }
+    QCOMPARE(fast.lists.size(), qt.lists.size());
+    for (qsizetype i = 0; i < fast.lists.size(); ++i) {
+        QCOMPARE(fast.lists.at(i).failure, qt.lists.at(i).failure);
+        QVERIFY(fast.lists.at(i).records == qt.lists.at(i).records);
+    }
+    QVERIFY(!std::get<QList<FlightRecord>>(fast.lists.at(0).records).isEmpty());
 }
 
 // A body without room after its bytes is copied once and still read by the fast reader.
