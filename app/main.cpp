@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "models/iso_date_time.h"
+#include "network/tls_trust.h"
 #include "root/corvane_qel_app.h"
 #include "services/client_config.h"
 #include "services/debug_log.h"
@@ -19,7 +20,10 @@ namespace {
 // The engine's services for the installed program: the default stores and clock, and the
 // backend this installation is configured for.
 EngineServices installedServices() {
-    const BackendChoice backend = chooseBackendUrl(installedBackendSources());
+    const BackendSources sources = installedBackendSources();
+    const BackendChoice backend = chooseBackendUrl(sources);
+    // The file's other lines were reported with the backend's choice; here only its ca_file.
+    backend::setConfiguredExtraCaFile(readClientConfigFile(sources.configFile).caFile, sources.configFile);
     // A refused or misread setting is the administrator's to see, so it is a warning, not a
     // line of the debug log that distributions switch off.
     for (const QString& problem : backend.problems) {

@@ -47,15 +47,42 @@ std::optional<BuiltConfiguration>& builtConfiguration() {
     return built;
 }
 
+// A file and what named it: the variable's name, or "<settings file> (ca_file)".
+struct NamedFile {
+    QString path;
+    QString origin;
+};
+
+NamedFile& configuredExtraCaFile() {
+    static NamedFile configured; // used on the user-interface thread only
+    return configured;
+}
+
+// The environment's file for this session, else the settings' file, else none (empty path).
+NamedFile extraCaFile() {
+    if (!qEnvironmentVariableIsEmpty(kExtraCaFileVariable))
+        return {qEnvironmentVariable(kExtraCaFileVariable), QString::fromLatin1(kExtraCaFileVariable)};
+    return configuredExtraCaFile();
+}
+
 } // namespace
 
+void setConfiguredExtraCaFile(const QString& path, const QString& origin) {
+    configuredExtraCaFile() = {path, origin + QStringLiteral(" (ca_file)")};
+}
+
+bool extraCaFileNamed() {
+    return !extraCaFile().path.isEmpty();
+}
+
 void prepareBackendTls() {
-    if (!qEnvironmentVariableIsEmpty(kExtraCaFileVariable))
+    if (extraCaFileNamed())
         systemRoots();
 }
 
 QCoro::Task<QSslConfiguration> backendTlsConfiguration() {
-    const QString path = qEnvironmentVariable(kExtraCaFileVariable);
+    const NamedFile named = extraCaFile();
+    const QString& path = named.path;
     if (path.isEmpty()) {
         co_return verifyingConfiguration();
     }
@@ -69,13 +96,13 @@ QCoro::Task<QSslConfiguration> backendTlsConfiguration() {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw GatewayError(QStringLiteral("the extra CA file named by %1 cannot be read: %2 (%3)")
-                               .arg(QString::fromLatin1(kExtraCaFileVariable), path, file.errorString()),
+                               .arg(named.origin, path, file.errorString()),
                            FailureCause::Untrusted);
     }
     const QList<QSslCertificate> extra = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     if (extra.isEmpty()) {
         throw GatewayError(QStringLiteral("the extra CA file named by %1 holds no PEM certificate: %2")
-                               .arg(QString::fromLatin1(kExtraCaFileVariable), path),
+                               .arg(named.origin, path),
                            FailureCause::Untrusted);
     }
     // Setting a CA list turns off the on-demand loading of the system roots, so the

@@ -2,8 +2,9 @@
 
 // TLS settings of backend requests. Peers are always verified against the platform's
 // trusted root certificates; a deployment may add its own CA certificates (for example a
-// company CA or the CA of a test server) by naming a PEM file in the environment variable
-// QEL_EXTRA_CA_FILE. Nothing here can switch verification off.
+// company CA or the CA of a test server) by naming a PEM file: for every user of the computer
+// with `ca_file` in the system-wide client.conf, or for one session in the environment variable
+// QEL_EXTRA_CA_FILE, which wins. Nothing here can switch verification off.
 
 #include "services/transport.h" // kExtraCaFileVariable
 
@@ -12,7 +13,15 @@
 
 namespace qel::backend {
 
-// The configuration for a request. Throws GatewayError when QEL_EXTRA_CA_FILE names a file that
+// The extra CA file named by the installation's settings (client.conf's ca_file; empty: none)
+// and the settings file that named it, for messages. Set once at start, before any request, on
+// the user-interface thread.
+void setConfiguredExtraCaFile(const QString& path, const QString& origin);
+
+// Whether backend requests trust an extra CA file (from the environment or the settings).
+bool extraCaFileNamed();
+
+// The configuration for a request. Throws GatewayError when the extra CA file names a file that
 // cannot be read or holds no PEM certificate: a deployment that asked for an extra trust anchor
 // must not silently run without it.
 //

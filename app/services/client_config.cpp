@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "services/backend_url.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,12 +50,15 @@ ClientConfigFile readClientConfigFile(const QString& path) {
             continue;
         }
         const QString name = line.left(equals).trimmed();
-        if (name != QLatin1String(kBackendUrlSetting)) {
+        const QString value = line.mid(equals + 1).trimmed();
+        if (name == QLatin1String(kBackendUrlSetting)) {
+            config.backendUrl = value;
+        } else if (name == QLatin1String(kCaFileSetting)) {
+            config.caFile = value.isEmpty() ? QString() : QFileInfo(path).dir().absoluteFilePath(value);
+        } else {
             config.problems << where + QStringLiteral("unknown setting \"") + name +
                                    QStringLiteral("\", ignored");
-            continue;
         }
-        config.backendUrl = line.mid(equals + 1).trimmed();
     }
     return config;
 }

@@ -23,12 +23,18 @@ namespace qel {
 
 inline constexpr char kBackendUrlVariable[] = "QEL_BACKEND_URL";
 inline constexpr char kBackendUrlSetting[] = "backend_url";
+// A PEM file of certificate authorities trusted beside the system's for backend requests, for a
+// backend whose certificate comes from a private authority (network/tls_trust.h).
+inline constexpr char kCaFileSetting[] = "ca_file";
 
 // What the system-wide file says. Its format is one `name = value` per line; blank lines and
 // lines starting with '#' or ';' are comments.
 struct ClientConfigFile {
     std::optional<QString> backendUrl; // set when the file has a backend_url line (the last one wins)
-    QStringList problems;              // an unreadable file, lines that were not understood
+    // The ca_file line's file, a relative one taken from the file's own folder; empty when the
+    // file has none or names none ("ca_file =").
+    QString caFile;
+    QStringList problems; // an unreadable file, lines that were not understood
 };
 
 // Reads the file at `path`. A file that does not exist is no problem: it says nothing.

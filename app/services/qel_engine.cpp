@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "network/network_transport.h"
+#include "network/tls_trust.h"
 #include "services/backend_url.h"
 #include "services/debug_log.h"
 #include "services/keychain_secret_store.h"
@@ -50,7 +51,7 @@ QelEngine::QelEngine(EngineServices services, QObject* parent)
     }
     // With an extra CA file, the first request needs the platform's root certificates, which
     // take a good part of a second to read: the transport starts reading them now.
-    if (!qEnvironmentVariableIsEmpty(backend::kExtraCaFileVariable))
+    if (backend::extraCaFileNamed())
         transport();
 
     // Scalar fields first, then the default airport, then the lists (declared empty),

@@ -1,8 +1,10 @@
 // The gateway over HTTPS against a local TLS server whose certificate comes from a CA made
-// for the test: trusted only through QEL_EXTRA_CA_FILE, and never without verification.
+// for the test: trusted only through QEL_EXTRA_CA_FILE or the settings file's ca_file, and never
+// without verification.
 
 #include "services/qel_engine.h"
 #include "network/tls_trust.h"
+#include "services/client_config.h"
 #include "support/gateway_fixture.h"
 #include "support/test_certificates.h"
 
@@ -36,6 +38,8 @@ private slots:
     void trustedThroughExtraCaFile();
     void signInAndLoadShareOneConnection();
     void trustFollowsAReplacedExtraCaFile();
+    void trustedThroughTheSettingsFile_data();
+    void trustedThroughTheSettingsFile();
     void untrusted_data();
     void untrusted();
 
@@ -65,6 +69,7 @@ void GatewayTlsTest::initTestCase() {
 
 void GatewayTlsTest::cleanup() {
     qunsetenv(backend::kExtraCaFileVariable);
+    backend::setConfiguredExtraCaFile(QString(), QString());
 }
 
 void GatewayTlsTest::trustedThroughExtraCaFile() {
@@ -148,6 +153,64 @@ void GatewayTlsTest::trustFollowsAReplacedExtraCaFile() {
 
     QVERIFY(install(_otherCa->caFile, first.addSecs(40)));
     QVERIFY(!signIn(log));
+}
+
+// client.conf's ca_file, read and handed over as the program does at start: the way to trust a
+// private CA for a program started from the menu, where no environment variable reaches.
+void GatewayTlsTest::trustedThroughTheSettingsFile_data() {
+    QTest::addColumn<QString>("caFileLine");  // the file's line; "SERVER" and "OTHER" stand for the CAs' paths
+    QTest::addColumn<QString>("environment"); // QEL_EXTRA_CA_FILE, or empty
+    QTest::addColumn<QString>("failureText"); // empty: the sign-in succeeds
+    QTest::newRow("the server's CA") << "ca_file = SERVER" << QString() << QString();
+    QTest::newRow("a file beside client.conf, named relative to it")
+        << "ca_file = company-ca.pem" << QString() << QString();
+    QTest::newRow("another CA") << "ca_file = OTHER" << QString() << "SSL";
+    QTest::newRow("an empty value adds nothing") << "ca_file =" << QString() << "SSL";
+    QTest::newRow("a missing file: said with the settings file's name")
+        << "ca_file = missing.pem" << QString() << "client.conf (ca_file) cannot be read";
+    QTest::newRow("QEL_EXTRA_CA_FILE wins over ca_file")
+        << "ca_file = SERVER" << _otherCa->caFile << "SSL";
+    QTest::newRow("QEL_EXTRA_CA_FILE wins over ca_file, the other way round")
+        << "ca_file = OTHER" << _server->caFile << QString();
+}
+
+void GatewayTlsTest::trustedThroughTheSettingsFile() {
+    QFETCH(QString, caFileLine);
+    QFETCH(QString, environment);
+    QFETCH(QString, failureText);
+    QTemporaryDir settings;
+    QVERIFY(settings.isValid());
+    QVERIFY(QFile::copy(_server->caFile, settings.filePath(QStringLiteral("company-ca.pem"))));
+    const QString configPath = settings.filePath(QStringLiteral("client.conf"));
+    QFile config(configPath);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    caFileLine.replace(QStringLiteral("SERVER"), _server->caFile).replace(QStringLiteral("OTHER"), _otherCa->caFile);
+    config.write("backend_url = https://127.0.0.1/backend/api\n" + caFileLine.toUtf8() + '\n');
+    config.close();
+    if (!environment.isEmpty())
+        qputenv(backend::kExtraCaFileVariable, environment.toLocal8Bit());
+
+    const ClientConfigFile read = readClientConfigFile(configPath);
+    QVERIFY2(read.problems.isEmpty(), qPrintable(read.problems.join(u'\n')));
+    backend::setConfiguredExtraCaFile(read.caFile, configPath);
+
+    const QSslConfiguration tls = _server->serverConfiguration();
+    GatewayFixture fixture(&tls);
+    QVERIFY(fixture.listening);
+    fixture.answerJson("/auth/login.php", kLoginAnswer);
+    const LoginResult result = QCoro::waitFor(fixture.engine().loginOnBackend("ops", "pw", false));
+
+    if (failureText.isEmpty()) {
+        QVERIFY2(result.success, qPrintable(fixture.log.lines.join('\n')));
+        QCOMPARE(fixture.engine().token, QStringLiteral("tok-tls"));
+        return;
+    }
+    QVERIFY(!result.success);
+    QVERIFY(result.failure);
+    QCOMPARE(result.failure->cause, backend::FailureCause::Untrusted);
+    QCOMPARE(fixture.log.lines.size(), 1);
+    QVERIFY2(fixture.log.lines.first().contains(failureText), qPrintable(fixture.log.lines.first()));
+    QVERIFY(fixture.server.requests.isEmpty());
 }
 
 void GatewayTlsTest::untrusted_data() {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,8 @@ private slots:
     void readingTheFile_data();
     void readingTheFile();
     void aFolderInPlaceOfTheFileIsReported();
+    void theCaFile_data();
+    void theCaFile();
 
     void choosingTheBackend_data();
     void choosingTheBackend();
@@ -115,6 +118,28 @@ void TestClientConfig::aFolderInPlaceOfTheFileIsReported() {
     QCOMPARE(config.problems.size(), 1);
     QVERIFY2(config.problems.first().startsWith(folder.path() + QStringLiteral(": cannot be read")),
              qPrintable(config.problems.first()));
+}
+
+void TestClientConfig::theCaFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("caFile"); // "DIR/" stands for the settings file's folder
+    QTest::newRow("none") << QByteArray("backend_url = https://ops.example/backend/api\n") << QString();
+    QTest::newRow("an absolute path") << QByteArray("ca_file = /etc/ssl/company/ca.pem\n")
+                                      << QStringLiteral("/etc/ssl/company/ca.pem");
+    QTest::newRow("relative to the settings file's folder")
+        << QByteArray("ca_file=ca/company.pem") << QStringLiteral("DIR/ca/company.pem");
+    QTest::newRow("the last line wins, and may name none")
+        << QByteArray("ca_file = /etc/ssl/a.pem\nca_file =\n") << QString();
+}
+
+void TestClientConfig::theCaFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, caFile);
+    const ConfigFolder folder(content);
+    const ClientConfigFile config = readClientConfigFile(folder.path());
+    QVERIFY2(config.problems.isEmpty(), qPrintable(config.problems.join(u'\n')));
+    caFile.replace(QStringLiteral("DIR/"), QFileInfo(folder.path()).absolutePath() + QLatin1Char('/'));
+    QCOMPARE(config.caFile, caFile);
 }
 
 void TestClientConfig::choosingTheBackend_data() {
