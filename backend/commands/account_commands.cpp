@@ -53,9 +53,10 @@ Airport findAirport(const AccountStore& accounts, const QString& airport) {
         return *byDataId;
     if (auto byIata = accounts.airportByIataCode(airport.toUpper()))
         return *byIata;
-    throw Refusal{QStringLiteral("There is no airport %1 (give its data id, such as APT-DXB-9021, or its IATA "
-                                 "code).")
-                      .arg(printable(airport))};
+    throw Refusal{
+        QStringLiteral("There is no airport %1 (give its data id, such as APT-DXB-9021, or its IATA "
+                       "code).")
+            .arg(printable(airport))};
 }
 
 User findUser(const AccountStore& accounts, const QString& username) {
@@ -92,9 +93,10 @@ void addUser(Database& db, AccountStore& accounts, const UserOptions& options, Q
         throw Refusal{QStringLiteral("The airport %1 is disabled.").arg(airport.dataId)};
     if (auto problem = RegistrationRequest::usernameProblem(options.username))
         throw Refusal{*problem};
-    const QString taken = QStringLiteral("The username \"%1\" is taken (so is one that differs from it only in "
-                                         "letter case or Unicode form).")
-                              .arg(printable(options.username));
+    const QString taken =
+        QStringLiteral("The username \"%1\" is taken (so is one that differs from it only in "
+                       "letter case or Unicode form).")
+            .arg(printable(options.username));
     // Before the password is asked for, so that nobody types one in vain.
     if (accounts.usernameTaken(options.username))
         throw Refusal{taken};
@@ -133,7 +135,8 @@ void setPassword(Database& db, AccountStore& accounts, const UserOptions& option
 void disableUser(Database& db, AccountStore& accounts, const UserOptions& options, QTextStream& out) {
     const User user = findUser(accounts, options.username);
     if (user.disabledAt) {
-        out << "User " << user.id << " \"" << printable(user.username) << "\" is already disabled." << Qt::endl;
+        out << "User " << user.id << " \"" << printable(user.username) << "\" is already disabled."
+            << Qt::endl;
         return;
     }
     Transaction transaction(db);
@@ -189,8 +192,8 @@ void disableAirport(Database& db, AccountStore& accounts, const AirportOptions& 
     const int ended = accounts.deleteSessionsOfAirport(airport.id);
     transaction.commit();
     out << "Disabled the airport " << airport.dataId << " (" << printable(airport.name)
-        << "): its users can no longer sign in and its data is no longer served; " << sessionsEnded(ended) << "."
-        << Qt::endl;
+        << "): its users can no longer sign in and its data is no longer served; " << sessionsEnded(ended)
+        << "." << Qt::endl;
 }
 
 // Runs one command on the database and turns what went wrong into the exit code.
@@ -218,10 +221,11 @@ template <typename Work> int runOnDatabase(const QString& command, const QString
 } // namespace
 
 int runUser(const UserOptions& options) {
-    static const QHash<UserOptions::Action, QString> names{{UserOptions::Action::Add, QStringLiteral("user add")},
-                                                           {UserOptions::Action::Passwd, QStringLiteral("user passwd")},
-                                                           {UserOptions::Action::Disable, QStringLiteral("user disable")},
-                                                           {UserOptions::Action::List, QStringLiteral("user list")}};
+    static const QHash<UserOptions::Action, QString> names{
+        {UserOptions::Action::Add, QStringLiteral("user add")},
+        {UserOptions::Action::Passwd, QStringLiteral("user passwd")},
+        {UserOptions::Action::Disable, QStringLiteral("user disable")},
+        {UserOptions::Action::List, QStringLiteral("user list")}};
     return runOnDatabase(names.value(options.action), options.databaseLocation,
                          [&](Database& db, AccountStore& accounts, QTextStream& out) {
                              switch (options.action) {
@@ -240,7 +244,8 @@ int runUser(const UserOptions& options) {
 int runAirport(const AirportOptions& options) {
     const bool disable = options.action == AirportOptions::Action::Disable;
     return runOnDatabase(disable ? QStringLiteral("airport disable") : QStringLiteral("airport list"),
-                         options.databaseLocation, [&](Database& db, AccountStore& accounts, QTextStream& out) {
+                         options.databaseLocation,
+                         [&](Database& db, AccountStore& accounts, QTextStream& out) {
                              if (disable)
                                  disableAirport(db, accounts, options, out);
                              else

@@ -183,9 +183,10 @@ Command parseServe(const QStringList& arguments) {
         QStringLiteral("open|closed"), QStringLiteral("closed")};
     const QCommandLineOption logFormat{
         QStringLiteral("log-format"),
-        QStringLiteral("\"journal\": lines with syslog priorities (<3>, <4>, ...) and without time stamps, for "
-                       "systemd's journal; \"plain\": time-stamped lines; \"auto\": journal when standard "
-                       "error is the journal (JOURNAL_STREAM)."),
+        QStringLiteral(
+            "\"journal\": lines with syslog priorities (<3>, <4>, ...) and without time stamps, for "
+            "systemd's journal; \"plain\": time-stamped lines; \"auto\": journal when standard "
+            "error is the journal (JOURNAL_STREAM)."),
         QStringLiteral("auto|plain|journal"), QStringLiteral("auto")};
     parser.addOptions({registration, logFormat});
 
@@ -238,8 +239,8 @@ Command parseServe(const QStringList& arguments) {
         parseSeconds(parser.value(failureDelay), 0, kDay, name(failureDelay));
     const QString registrationValue = parser.value(registration);
     if (registrationValue != QLatin1String("open") && registrationValue != QLatin1String("closed"))
-        throw ParseFailure{
-            QStringLiteral("--registration needs \"open\" or \"closed\", not \"%1\".").arg(registrationValue)};
+        throw ParseFailure{QStringLiteral("--registration needs \"open\" or \"closed\", not \"%1\".")
+                               .arg(registrationValue)};
     options.service.registrationOpen = registrationValue == QLatin1String("open");
     const QString logFormatValue = parser.value(logFormat);
     if (logFormatValue == QLatin1String("plain"))
@@ -247,8 +248,9 @@ Command parseServe(const QStringList& arguments) {
     else if (logFormatValue == QLatin1String("journal"))
         options.logFormat = LogFormat::Journal;
     else if (logFormatValue != QLatin1String("auto"))
-        throw ParseFailure{QStringLiteral("--log-format needs \"auto\", \"plain\" or \"journal\", not \"%1\".")
-                               .arg(logFormatValue)};
+        throw ParseFailure{
+            QStringLiteral("--log-format needs \"auto\", \"plain\" or \"journal\", not \"%1\".")
+                .arg(logFormatValue)};
     return options;
 }
 
@@ -345,8 +347,8 @@ QString required(const QCommandLineParser& parser, const QCommandLineOption& opt
 }
 
 Command parseUser(QStringList arguments) {
-    static const QStringList actions{QStringLiteral("add"), QStringLiteral("passwd"), QStringLiteral("disable"),
-                                     QStringLiteral("list")};
+    static const QStringList actions{QStringLiteral("add"), QStringLiteral("passwd"),
+                                     QStringLiteral("disable"), QStringLiteral("list")};
     const QString action = arguments.size() > 1 ? arguments.at(1) : QString();
     if (!actions.contains(action)) {
         if (action == QLatin1String("--help") || action == QLatin1String("-h") || action.isEmpty())
@@ -355,7 +357,8 @@ Command parseUser(QStringList arguments) {
                                "Each takes --help."),
                 action.isEmpty()};
         return CommandLineMessage{
-            QStringLiteral("Unknown user command \"%1\"; use add, passwd, disable or list.").arg(action), true};
+            QStringLiteral("Unknown user command \"%1\"; use add, passwd, disable or list.").arg(action),
+            true};
     }
     arguments.removeAt(1);
     const QString command = QStringLiteral("user ") + action;
@@ -367,7 +370,8 @@ Command parseUser(QStringList arguments) {
                                       QStringLiteral("The name shown for the user (default: the username)."),
                                       QStringLiteral("NAME")};
     const QCommandLineOption role{
-        QStringLiteral("role"), QStringLiteral("The user's role: %1.").arg(knownRoles().join(QStringLiteral(", "))),
+        QStringLiteral("role"),
+        QStringLiteral("The user's role: %1.").arg(knownRoles().join(QStringLiteral(", "))),
         QStringLiteral("ROLE")};
     UserOptions options;
     if (action == QLatin1String("add")) {
@@ -438,9 +442,9 @@ Command parseAirport(QStringList arguments) {
     AirportOptions options;
     if (action == QLatin1String("disable")) {
         options.action = AirportOptions::Action::Disable;
-        parser.setApplicationDescription(QStringLiteral(
-            "Disables an airport: its users can no longer sign in, its sessions end and its data is no longer "
-            "served, on every instance. Nothing is deleted."));
+        parser.setApplicationDescription(QStringLiteral("Disables an airport: its users can no longer sign "
+                                                        "in, its sessions end and its data is no longer "
+                                                        "served, on every instance. Nothing is deleted."));
         parser.addOptions({kDb, kAirport});
     } else {
         parser.setApplicationDescription(
@@ -466,18 +470,19 @@ QString programVersion() {
 
 const QStringList& knownRoles() {
     static const QStringList roles{
-        QStringLiteral("SUPERADMIN"),     QStringLiteral("AIRPORT_DIRECTOR"), QStringLiteral("AOCC_DIRECTOR"),
-        QStringLiteral("OPERATOR"),       QStringLiteral("RAMP_OFFICER"),     QStringLiteral("GROUND_HANDLER"),
-        QStringLiteral("BRS_AGENT"),      QStringLiteral("BILLING_OFFICER"),  QStringLiteral("FINANCE"),
-        QStringLiteral("FBO_MANAGER"),    QStringLiteral("FIDS_KIOSK")};
+        QStringLiteral("SUPERADMIN"),  QStringLiteral("AIRPORT_DIRECTOR"), QStringLiteral("AOCC_DIRECTOR"),
+        QStringLiteral("OPERATOR"),    QStringLiteral("RAMP_OFFICER"),     QStringLiteral("GROUND_HANDLER"),
+        QStringLiteral("BRS_AGENT"),   QStringLiteral("BILLING_OFFICER"),  QStringLiteral("FINANCE"),
+        QStringLiteral("FBO_MANAGER"), QStringLiteral("FIDS_KIOSK")};
     return roles;
 }
 
 Command parseCommandLine(const QStringList& arguments) {
     QStringList rest = arguments;
     if (rest.size() == 2 && rest.at(1) == QLatin1String("--version"))
-        return CommandLineMessage{QStringLiteral("qel-backend %1 (Qt %2)").arg(programVersion(), QString::fromLatin1(qVersion())),
-                                  false};
+        return CommandLineMessage{
+            QStringLiteral("qel-backend %1 (Qt %2)").arg(programVersion(), QString::fromLatin1(qVersion())),
+            false};
     QString command = QStringLiteral("serve");
     if (rest.size() > 1 && !rest.at(1).startsWith(QLatin1Char('-')))
         command = rest.takeAt(1);
@@ -492,10 +497,11 @@ Command parseCommandLine(const QStringList& arguments) {
             return parseUser(rest);
         if (command == QLatin1String("airport"))
             return parseAirport(rest);
-        return CommandLineMessage{QStringLiteral("Unknown command \"%1\"; use serve, seed, make-cert, user or "
-                                                 "airport (each takes --help), or --version.")
-                                      .arg(command),
-                                  true};
+        return CommandLineMessage{
+            QStringLiteral("Unknown command \"%1\"; use serve, seed, make-cert, user or "
+                           "airport (each takes --help), or --version.")
+                .arg(command),
+            true};
     } catch (const ParseFailure& failure) {
         return CommandLineMessage{failure.message, true};
     }

@@ -76,8 +76,8 @@ struct CommandLineMessage {
     bool isError = false;
 };
 
-using Command = std::variant<ServeOptions, SeedOptions, MakeCertOptions, UserOptions, AirportOptions,
-                             CommandLineMessage>;
+using Command =
+    std::variant<ServeOptions, SeedOptions, MakeCertOptions, UserOptions, AirportOptions, CommandLineMessage>;
 
 // `arguments` includes the program name, as in QCoreApplication::arguments().
 Command parseCommandLine(const QStringList& arguments);

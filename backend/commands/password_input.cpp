@@ -112,7 +112,8 @@ PasswordRead fromDescriptor(int fd, const QString& name) {
     case LineEnd::Failed:
         break;
     }
-    return {{}, QStringLiteral("Cannot read %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))),
+    return {{},
+            QStringLiteral("Cannot read %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))),
             false};
 }
 
@@ -206,8 +207,10 @@ PasswordRead readNewPassword(const QString& source, const QString& who) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return {{}, QStringLiteral("Cannot open %1: %2").arg(source, QString::fromLocal8Bit(std::strerror(errno))),
-                false};
+        return {
+            {},
+            QStringLiteral("Cannot open %1: %2").arg(source, QString::fromLocal8Bit(std::strerror(errno))),
+            false};
     PasswordRead read = fromDescriptor(fd, source);
     ::close(fd);
     return read;

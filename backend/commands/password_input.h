@@ -11,8 +11,8 @@
 namespace qel::backend {
 
 struct PasswordRead {
-    QString password; // the caller wipes it (wipeShared) once it is hashed
-    QString problem;  // when no password could be read: why, for the operator
+    QString password;   // the caller wipes it (wipeShared) once it is hashed
+    QString problem;    // when no password could be read: why, for the operator
     bool usage = false; // the problem is how the command was called (exit code 2)
 };
 

@@ -57,7 +57,8 @@ QByteArray portText(const std::optional<quint16>& enabled, quint16 actual) {
 
 int runServe(const ServeOptions& options) {
     setServerLogFormat(options.logFormat.value_or(detectedLogFormat()));
-    serverLog(QStringLiteral("qel-backend %1 starting (Qt %2)").arg(programVersion(), QString::fromLatin1(qVersion())));
+    serverLog(QStringLiteral("qel-backend %1 starting (Qt %2)")
+                  .arg(programVersion(), QString::fromLatin1(qVersion())));
 
     QSslConfiguration tls;
     QString error;

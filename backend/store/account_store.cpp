@@ -15,10 +15,9 @@ std::optional<qint64> optionalInt(const Statement& row, int column) {
 }
 
 Airport readAirport(const Statement& row) {
-    return Airport{row.columnInt(0),  row.columnText(1), row.columnText(2),
-                   row.columnText(3), row.columnText(4), row.columnText(5),
-                   row.columnText(6), row.columnInt(7),  row.columnInt(8),
-                   optionalInt(row, 9)};
+    return Airport{row.columnInt(0),  row.columnText(1),  row.columnText(2), row.columnText(3),
+                   row.columnText(4), row.columnText(5),  row.columnText(6), row.columnInt(7),
+                   row.columnInt(8),  optionalInt(row, 9)};
 }
 
 // Runs a statement that returns one row per changed row, and counts them.
@@ -109,11 +108,18 @@ void AccountStore::disableAirport(qint64 id, qint64 at) {
 
 namespace {
 
-constexpr char kUserColumns[] = "id, airport_id, username, email, full_name, role, password_hash, disabled_at";
+constexpr char kUserColumns[] =
+    "id, airport_id, username, email, full_name, role, password_hash, disabled_at";
 
 User readUser(const Statement& row) {
-    return User{row.columnInt(0),  row.columnInt(1),  row.columnText(2),           row.columnText(3),
-                row.columnText(4), row.columnText(5), row.columnText(6).toLatin1(), optionalInt(row, 7)};
+    return User{row.columnInt(0),
+                row.columnInt(1),
+                row.columnText(2),
+                row.columnText(3),
+                row.columnText(4),
+                row.columnText(5),
+                row.columnText(6).toLatin1(),
+                optionalInt(row, 7)};
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 
 #include "support/backend_process.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -274,20 +274,23 @@ private slots:
         QTest::addColumn<QByteArray>("given");
         QTest::addColumn<QString>("password");
         QTest::newRow("file") << "file" << QByteArray("Gate-Lead-4410\n") << "Gate-Lead-4410";
-        QTest::newRow("file without a line end") << "file" << QByteArray("Gate-Lead-4410") << "Gate-Lead-4410";
+        QTest::newRow("file without a line end")
+            << "file" << QByteArray("Gate-Lead-4410") << "Gate-Lead-4410";
         QTest::newRow("file written on Windows, more lines")
             << "file" << QByteArray("Gate-Lead-4410\r\nsecond line\n") << "Gate-Lead-4410";
-        QTest::newRow("standard input") << "stdin" << QByteArray("Pass wörd with spaces ✈\n")
-                                        << "Pass wörd with spaces ✈";
-        QTest::newRow("terminal") << "terminal" << QByteArray("Typed-At-Terminal-77") << "Typed-At-Terminal-77";
+        QTest::newRow("standard input")
+            << "stdin" << QByteArray("Pass wörd with spaces ✈\n") << "Pass wörd with spaces ✈";
+        QTest::newRow("terminal") << "terminal" << QByteArray("Typed-At-Terminal-77")
+                                  << "Typed-At-Terminal-77";
     }
 
     void addedUserSignsIn() {
         QFETCH(QString, source);
         QFETCH(QByteArray, given);
         QFETCH(QString, password);
-        QStringList add{"user",   "add",        "--db",     "{db}",         "--airport", "dxb",
-                        "--role", "ramp_officer", "--username", "gate_lead", "--email", "lead@dxb.example",
+        QStringList add{"user",        "add",       "--db",       "{db}",
+                        "--airport",   "dxb",       "--role",     "ramp_officer",
+                        "--username",  "gate_lead", "--email",    "lead@dxb.example",
                         "--full-name", "Gate Lead", "--fast-hash"};
         CommandResult added;
         if (source == "file") {
@@ -301,10 +304,11 @@ private slots:
             QVERIFY2(!added.terminal.contains(given), added.terminal.constData());
         }
         QVERIFY2(added.exitCode == 0, qPrintable(added.all()));
-        QVERIFY2(QRegularExpression("^Added user \\d+ \"gate_lead\" \\(RAMP_OFFICER\\) to APT-DXB-9021\\.\\n$")
-                     .match(added.out)
-                     .hasMatch(),
-                 qPrintable(added.out));
+        QVERIFY2(
+            QRegularExpression("^Added user \\d+ \"gate_lead\" \\(RAMP_OFFICER\\) to APT-DXB-9021\\.\\n$")
+                .match(added.out)
+                .hasMatch(),
+            qPrintable(added.out));
 
         const Answer signedIn = signIn("gate_lead", password);
         QVERIFY2(signedIn.succeeded(), signedIn.raw.constData());
@@ -324,8 +328,8 @@ private slots:
         const QString before = state();
         const CommandResult added =
             runAtTerminal(*m_server,
-                          {"user", "add", "--db", "{db}", "--airport", "DXB", "--role", "OPERATOR", "--username",
-                           "typo_user", "--fast-hash"},
+                          {"user", "add", "--db", "{db}", "--airport", "DXB", "--role", "OPERATOR",
+                           "--username", "typo_user", "--fast-hash"},
                           {"First-Try-1234", "First-Try-1243"});
         QCOMPARE(added.exitCode, 3);
         QVERIFY2(added.err.contains("differ"), qPrintable(added.err));
@@ -338,31 +342,30 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
 
-        const QStringList add{"user", "add", "--db", "{db}", "--airport", "DXB", "--role", "OPERATOR",
-                              "--fast-hash"};
+        const QStringList add{"user", "add",    "--db",     "{db}",       "--airport",
+                              "DXB",  "--role", "OPERATOR", "--fast-hash"};
         const QStringList fromStdin{"--password-file", "-"};
         const QByteArray good = "Good-Pass-9912\n";
-        QTest::newRow("unknown role") << QStringList{"user", "add",        "--db",       "{db}",   "--airport",
-                                                     "DXB",  "--role",     "OPERATR",    "--username", "new_agent",
-                                                     "--password-file", "-"}
-                                      << good << 2 << "Unknown role";
+        QTest::newRow("unknown role")
+            << QStringList{"user",   "add",     "--db",       "{db}",      "--airport",       "DXB",
+                           "--role", "OPERATR", "--username", "new_agent", "--password-file", "-"}
+            << good << 2 << "Unknown role";
         QTest::newRow("username taken, in other letters")
             << add + QStringList{"--username", "ADMIN"} + fromStdin << good << 3 << "is taken";
         QTest::newRow("username taken, full width")
             << add + QStringList{"--username", "ａｄｍｉｎ"} + fromStdin << good << 3 << "is taken";
         QTest::newRow("username with an invisible character")
             << add + QStringList{"--username", "new\u200Bagent"} + fromStdin << good << 3 << "invisible";
-        QTest::newRow("password too short")
-            << add + QStringList{"--username", "new_agent"} + fromStdin << QByteArray("Short-1\n") << 3
-            << "too short";
+        QTest::newRow("password too short") << add + QStringList{"--username", "new_agent"} + fromStdin
+                                            << QByteArray("Short-1\n") << 3 << "too short";
         QTest::newRow("empty password")
             << add + QStringList{"--username", "new_agent"} + fromStdin << QByteArray("\n") << 3 << "empty";
         QTest::newRow("password that is not UTF-8")
-            << add + QStringList{"--username", "new_agent"} + fromStdin << QByteArray("\xff\xfe-Pass-1234\n") << 3
-            << "UTF-8";
+            << add + QStringList{"--username", "new_agent"} + fromStdin << QByteArray("\xff\xfe-Pass-1234\n")
+            << 3 << "UTF-8";
         QTest::newRow("unknown airport")
-            << QStringList{"user", "add", "--db", "{db}", "--airport", "ZZZ", "--role", "OPERATOR", "--username",
-                           "new_agent", "--password-file", "-"}
+            << QStringList{"user",   "add",      "--db",       "{db}",      "--airport",       "ZZZ",
+                           "--role", "OPERATOR", "--username", "new_agent", "--password-file", "-"}
             << good << 3 << "no airport";
         QTest::newRow("no terminal and no password file")
             << add + QStringList{"--username", "new_agent"} << good << 2 << "No terminal";
@@ -370,20 +373,21 @@ private slots:
             << add + QStringList{"--username", "new_agent", "--password", "Good-Pass-9912"} << good << 2
             << "Unknown option";
         QTest::newRow("a password file that does not exist")
-            << add + QStringList{"--username", "new_agent", "--password-file", "/nonexistent/password"} << good
-            << 3 << "Cannot open";
+            << add + QStringList{"--username", "new_agent", "--password-file", "/nonexistent/password"}
+            << good << 3 << "Cannot open";
         QTest::newRow("new password for an unknown user")
-            << QStringList{"user", "passwd", "--db", "{db}", "--username", "nobody_here", "--password-file", "-"}
+            << QStringList{"user",        "passwd",          "--db", "{db}", "--username",
+                           "nobody_here", "--password-file", "-"}
             << good << 3 << "no user";
         QTest::newRow("new password too short")
             << QStringList{"user", "passwd", "--db", "{db}", "--username", "admin", "--password-file", "-"}
             << QByteArray("Short-1\n") << 3 << "too short";
         QTest::newRow("disable an unknown user")
-            << QStringList{"user", "disable", "--db", "{db}", "--username", "nobody_here"} << QByteArray() << 3
-            << "no user";
+            << QStringList{"user", "disable", "--db", "{db}", "--username", "nobody_here"} << QByteArray()
+            << 3 << "no user";
         QTest::newRow("disable an unknown airport")
-            << QStringList{"airport", "disable", "--db", "{db}", "--airport", "APT-ZZZ-0000"} << QByteArray() << 3
-            << "no airport";
+            << QStringList{"airport", "disable", "--db", "{db}", "--airport", "APT-ZZZ-0000"} << QByteArray()
+            << 3 << "no airport";
         QTest::newRow("without --db") << QStringList{"user", "list"} << QByteArray() << 2 << "needs --db";
         QTest::newRow("a database that does not exist")
             << QStringList{"user", "list", "--db", "/nonexistent/qel.sqlite"} << QByteArray() << 3
@@ -414,7 +418,8 @@ private slots:
         QVERIFY(flights(tokenOf(before)).succeeded());
 
         const CommandResult changed = runCommand(
-            *m_server, {"user", "passwd", "--db", "{db}", "--username", "Admin", "--password-file", "-", "--fast-hash"},
+            *m_server,
+            {"user", "passwd", "--db", "{db}", "--username", "Admin", "--password-file", "-", "--fast-hash"},
             "Brand-New-Pass-5521\n");
         QVERIFY2(changed.exitCode == 0, qPrintable(changed.all()));
         QCOMPARE(changed.out, QStringLiteral("Set the password of user 1 \"admin\"; 1 session ended.\n"));
@@ -486,10 +491,11 @@ private slots:
         QVERIFY(flights(tokenOf(other), otherDataId).succeeded());
         QVERIFY(signIn("sjc_admin", kSeedPassword).succeeded());
 
-        const CommandResult added = runCommand(*m_server,
-                                               {"user", "add", "--db", "{db}", "--airport", "DXB", "--role",
-                                                "OPERATOR", "--username", "late_hire", "--password-file", "-"},
-                                               "Late-Hire-7781\n");
+        const CommandResult added =
+            runCommand(*m_server,
+                       {"user", "add", "--db", "{db}", "--airport", "DXB", "--role", "OPERATOR", "--username",
+                        "late_hire", "--password-file", "-"},
+                       "Late-Hire-7781\n");
         QCOMPARE(added.exitCode, 3);
         QVERIFY(added.err.contains("is disabled"));
     }
@@ -499,19 +505,24 @@ private slots:
     void listsShowWhatIsThere() {
         QVERIFY(registerAirport("SJC", "sjc_admin", QStringLiteral("Evil\x1b]0;owned\x07 Intl\nSecond line"))
                     .succeeded());
-        QCOMPARE(runCommand(*m_server, {"user", "disable", "--db", "{db}", "--username", "ops_duty"}).exitCode, 0);
+        QCOMPARE(
+            runCommand(*m_server, {"user", "disable", "--db", "{db}", "--username", "ops_duty"}).exitCode, 0);
 
         const CommandResult users = runCommand(*m_server, {"user", "list", "--db", "{db}"});
         QCOMPARE(users.exitCode, 0);
         const QStringList lines = users.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + 8 + 1);
         QCOMPARE(lines.at(0), QStringLiteral("id\tusername\tairport\trole\tstate\te-mail\tfull name"));
-        QCOMPARE(lines.at(1), QStringLiteral("1\tadmin\tAPT-DXB-9021\tSUPERADMIN\tactive\tdirector@dxb-ops.example\t"
-                                             "Captain Khalid Al-Rumaithi (Director General)"));
+        QCOMPARE(lines.at(1),
+                 QStringLiteral("1\tadmin\tAPT-DXB-9021\tSUPERADMIN\tactive\tdirector@dxb-ops.example\t"
+                                "Captain Khalid Al-Rumaithi (Director General)"));
         QVERIFY(lines.at(3).startsWith("3\tops_duty\tAPT-DXB-9021\tOPERATOR\tdisabled\t"));
-        QVERIFY(QRegularExpression("^9\tsjc_admin\tAPT-SJC-\\d{4}\tSUPERADMIN\tactive\t").match(lines.at(9)).hasMatch());
+        QVERIFY(QRegularExpression("^9\tsjc_admin\tAPT-SJC-\\d{4}\tSUPERADMIN\tactive\t")
+                    .match(lines.at(9))
+                    .hasMatch());
 
-        const CommandResult only = runCommand(*m_server, {"user", "list", "--db", "{db}", "--airport", "sjc"});
+        const CommandResult only =
+            runCommand(*m_server, {"user", "list", "--db", "{db}", "--airport", "sjc"});
         QCOMPARE(only.out.split('\n', Qt::SkipEmptyParts).size(), 2);
 
         const CommandResult airports = runCommand(*m_server, {"airport", "list", "--db", "{db}"});
@@ -519,8 +530,10 @@ private slots:
         const QStringList rows = airports.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0), QStringLiteral("id\tdata id\tIATA\tICAO\tstate\tusers\tname"));
-        QCOMPARE(rows.at(1), QStringLiteral("1\tAPT-DXB-9021\tDXB\tOMDB\tactive\t8\tDubai International Airport"));
-        QVERIFY2(QRegularExpression("^2\tAPT-SJC-\\d{4}\tSJC\t\tactive\t1\tEvil\\?\\]0;owned\\? Intl\\?Second line$")
+        QCOMPARE(rows.at(1),
+                 QStringLiteral("1\tAPT-DXB-9021\tDXB\tOMDB\tactive\t8\tDubai International Airport"));
+        QVERIFY2(QRegularExpression(
+                     "^2\tAPT-SJC-\\d{4}\tSJC\t\tactive\t1\tEvil\\?\\]0;owned\\? Intl\\?Second line$")
                      .match(rows.at(2))
                      .hasMatch(),
                  qPrintable(rows.at(2)));

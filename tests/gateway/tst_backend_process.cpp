@@ -49,8 +49,8 @@ public:
         m_process.setProcessEnvironment(environment);
         m_process.setStandardErrorFile(m_log);
         m_process.start(defaultBackendExecutable(),
-                        QStringList{"serve", "--db", m_folder.filePath("db.sqlite"), "--http-port", "0", "--https-port",
-                                    "off", "--fast-hash", "--failure-delay-max", "0"} +
+                        QStringList{"serve", "--db", m_folder.filePath("db.sqlite"), "--http-port", "0",
+                                    "--https-port", "off", "--fast-hash", "--failure-delay-max", "0"} +
                             arguments);
         QDeadlineTimer deadline(kTimeoutMs);
         while (!m_out.contains('\n') && m_process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
@@ -106,12 +106,14 @@ private slots:
         QVERIFY(version.waitForFinished(kTimeoutMs));
         QCOMPARE(version.exitCode(), 0);
         const QString printed = QString::fromUtf8(version.readAllStandardOutput());
-        const auto match = QRegularExpression("^qel-backend (\\d+\\.\\d+\\.\\d+\\+\\d+) \\(Qt 6\\.[0-9.]+\\)\\n$")
-                               .match(printed);
+        const auto match =
+            QRegularExpression("^qel-backend (\\d+\\.\\d+\\.\\d+\\+\\d+) \\(Qt 6\\.[0-9.]+\\)\\n$")
+                .match(printed);
         QVERIFY2(match.hasMatch(), qPrintable(printed));
 
         LoggedServer server;
-        QVERIFY2(server.start({}, QProcessEnvironment::systemEnvironment()), qPrintable(server.logLines().join('\n')));
+        QVERIFY2(server.start({}, QProcessEnvironment::systemEnvironment()),
+                 qPrintable(server.logLines().join('\n')));
         const QStringList lines = server.logLines();
         QVERIFY(!lines.isEmpty());
         QVERIFY2(lines.first().contains(QStringLiteral("qel-backend %1 starting").arg(match.captured(1))),
@@ -129,7 +131,8 @@ private slots:
         QTest::newRow("under systemd") << "ours" << QStringList{} << true;
         QTest::newRow("inherited from systemd, but redirected") << "other" << QStringList{} << false;
         QTest::newRow("journal asked for") << "" << QStringList{"--log-format", "journal"} << true;
-        QTest::newRow("plain asked for under systemd") << "ours" << QStringList{"--log-format", "plain"} << false;
+        QTest::newRow("plain asked for under systemd")
+            << "ours" << QStringList{"--log-format", "plain"} << false;
     }
 
     void logFormat() {
@@ -159,9 +162,10 @@ private slots:
         QVERIFY(second.waitForConnected(kTimeoutMs));
         QVERIFY(second.waitForDisconnected(kTimeoutMs)); // refused with its 503
         const QByteArray body = R"({"username":"nobody","password":"wrong-password"})";
-        first.write("POST /backend/api/auth/login.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                    "Content-Length: " +
-                    QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        first.write(
+            "POST /backend/api/auth/login.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            "Content-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QByteArray answer;
         QDeadlineTimer deadline(kTimeoutMs);
         while (!answer.contains("Invalid username") && !deadline.hasExpired()) {
@@ -172,7 +176,8 @@ private slots:
         server.stop();
 
         const QStringList lines = server.logLines();
-        static const QRegularExpression timeStamp("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d)? ");
+        static const QRegularExpression timeStamp(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d)? ");
         static const QRegularExpression priority("^<[0-7]>");
         for (const QString& line : lines) {
             QVERIFY2(priority.match(line).hasMatch() == journal, qPrintable(line));
@@ -197,8 +202,8 @@ private slots:
     // What stops the server from starting is an error (journalctl -p err shows it).
     void startFailureIsAnError() {
         LoggedServer server;
-        QVERIFY(!server.start({"--log-format", "journal", "--https-port", "0", "--cert", "/nonexistent/cert.pem",
-                               "--key", "/nonexistent/key.pem"},
+        QVERIFY(!server.start({"--log-format", "journal", "--https-port", "0", "--cert",
+                               "/nonexistent/cert.pem", "--key", "/nonexistent/key.pem"},
                               QProcessEnvironment::systemEnvironment()));
         server.stop();
         const QString line = lineWith(server.logLines(), "HTTPS:");
@@ -220,8 +225,8 @@ private slots:
         QProcess process;
         qel::test::runUnprivileged(process);
         if (server)
-            process.start(defaultBackendExecutable(), {"serve", "--db", folder.filePath("db.sqlite"), "--http-port",
-                                                       "0", "--https-port", "off"});
+            process.start(defaultBackendExecutable(), {"serve", "--db", folder.filePath("db.sqlite"),
+                                                       "--http-port", "0", "--https-port", "off"});
         else
             process.start(QStringLiteral("/bin/sleep"), {"60"});
         QVERIFY2(process.waitForStarted(kTimeoutMs), qPrintable(process.errorString()));
@@ -229,13 +234,15 @@ private slots:
             // Past its start-up, which makes it non-dumpable first thing.
             QByteArray out;
             QDeadlineTimer deadline(kTimeoutMs);
-            while (!out.startsWith("LISTENING") && process.state() == QProcess::Running && !deadline.hasExpired()) {
+            while (!out.startsWith("LISTENING") && process.state() == QProcess::Running &&
+                   !deadline.hasExpired()) {
                 process.waitForReadyRead(100);
                 out += process.readAllStandardOutput();
             }
             QVERIFY2(out.startsWith("LISTENING"), process.readAllStandardError().constData());
         }
-        const qel::test::Dumpability seen = qel::test::dumpabilityOf(process.processId(), qel::test::unprivilegedUid());
+        const qel::test::Dumpability seen =
+            qel::test::dumpabilityOf(process.processId(), qel::test::unprivilegedUid());
         process.terminate();
         if (!process.waitForFinished(kTimeoutMs))
             process.kill();

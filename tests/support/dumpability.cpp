@@ -37,7 +37,8 @@ bool giveToUnprivileged(const QString& path) {
     if (::geteuid() != 0)
         return true;
     bool ok = ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
-    QDirIterator entries(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator entries(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
     while (entries.hasNext())
         ok = ::chown(QFile::encodeName(entries.next()).constData(), kNobody, kNobody) == 0 && ok;
     return ok;
