@@ -199,6 +199,23 @@ private slots:
         }
     }
 
+    void settingsOutsideTheirChoicesAreRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("registration") << QStringList{"--registration", "yes"} << "--registration needs";
+        QTest::newRow("log format") << QStringList{"--log-format", "syslog"} << "--log-format needs";
+    }
+
+    void settingsOutsideTheirChoicesAreRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QProcess process;
+        process.start(defaultBackendExecutable(), QStringList{"serve", "--http-port", "0"} + arguments);
+        QVERIFY(process.waitForFinished(kTimeoutMs));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).startsWith(message));
+    }
+
     // What stops the server from starting is an error (journalctl -p err shows it).
     void startFailureIsAnError() {
         LoggedServer server;
