@@ -2,6 +2,7 @@
 
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "common/core_dumps.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -11,6 +12,7 @@
 using namespace qel::backend;
 
 int main(int argc, char* argv[]) {
+    disableCoreDumps();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qel-backend"));
     if (sodium_init() < 0) {
@@ -27,5 +29,9 @@ int main(int argc, char* argv[]) {
         return runServe(*serve);
     if (const auto* seed = std::get_if<SeedOptions>(&command))
         return runSeed(*seed);
+    if (const auto* user = std::get_if<UserOptions>(&command))
+        return runUser(*user);
+    if (const auto* airport = std::get_if<AirportOptions>(&command))
+        return runAirport(*airport);
     return runMakeCert(std::get<MakeCertOptions>(command));
 }

@@ -69,6 +69,7 @@ void settle(QWidget& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    halvern::disableCoreDumps();
     halvern::attachConsole();
     // `halvern --version` says which build this is, and starts nothing.
     for (int i = 1; i < argc; ++i) {

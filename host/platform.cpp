@@ -8,7 +8,20 @@
 #include "win32/title_bar_theme.h"
 #endif
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#endif
+
 namespace halvern {
+
+void disableCoreDumps() {
+#ifdef Q_OS_LINUX
+    const struct rlimit none = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+}
 
 #ifdef Q_OS_WIN
 

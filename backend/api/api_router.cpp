@@ -43,7 +43,8 @@ HttpResponse ApiRouter::protocolError(int status, const QString& message) {
 
 HttpResponse internalError(const QByteArray& path, const std::exception& error) {
     serverLog(QStringLiteral("Internal error on %1: %2")
-                  .arg(QString::fromLatin1(path), QString::fromUtf8(error.what())));
+                  .arg(QString::fromLatin1(path), QString::fromUtf8(error.what())),
+              LogLevel::Error);
     return failureEnvelope(500, QStringLiteral("Internal server error."));
 }
 

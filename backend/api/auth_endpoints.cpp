@@ -6,6 +6,7 @@
 #include "api/profile_json.h"
 #include "common/server_log.h"
 #include "common/username.h"
+#include "security/secret_memory.h"
 #include "store/database.h"
 
 #include <QTimer>
@@ -23,6 +24,7 @@ namespace {
 // usernames exist.
 const QString kBadCredentials = QStringLiteral("Invalid username or password.");
 const QString kNotJson = QStringLiteral("The request body must be a JSON object.");
+const QString kUserDisabled = QStringLiteral("This account is disabled. Ask your administrator.");
 
 constexpr char kFirstUserRole[] = "SUPERADMIN";
 
@@ -36,9 +38,9 @@ HttpResponse busy() {
 
 AuthEndpoints::AuthEndpoints(Database& db, AccountStore& accounts, SessionManager& sessions,
                              const PasswordHasher& hasher, HashWorkers& workers, SignInThrottle& throttle,
-                             const ServerClock& clock)
+                             const ServerClock& clock, bool registrationOpen)
     : m_db(db), m_accounts(accounts), m_sessions(sessions), m_hasher(hasher), m_workers(workers),
-      m_throttle(throttle), m_clock(clock) {
+      m_throttle(throttle), m_clock(clock), m_registrationOpen(registrationOpen) {
     m_uptime.start();
 }
 
@@ -51,8 +53,10 @@ void AuthEndpoints::login(const HttpRequest& request, const HttpRequestContext& 
     attempt.path = request.path;
     attempt.username = body->text("username").trimmed();
     attempt.password = body->text("password");
-    if (!body->wronglyTyped().isEmpty() || attempt.username.isEmpty() || attempt.password.isEmpty())
+    if (!body->wronglyTyped().isEmpty() || attempt.username.isEmpty() || attempt.password.isEmpty()) {
+        wipeShared(attempt.password);
         return respond(failureEnvelope(400, QStringLiteral("Username and password are required.")));
+    }
     attempt.usernameKey = usernameKey(attempt.username);
     attempt.address = context.peer.toString();
     attempt.respond = respond;
@@ -78,12 +82,15 @@ void AuthEndpoints::checkPassword(const SignIn& attempt) {
                 m_hasher.verifyWithoutUser(password);
             else
                 *matches = m_hasher.verify(hash, password);
+            wipeShared(password);
         },
         [this, attempt, user, matches] {
             answerOrFail(attempt.path, attempt.respond, [&] { finishSignIn(attempt, user, *matches); });
         });
-    if (!queued)
+    if (!queued) {
+        wipeShared(attempt.password);
         attempt.respond(busy());
+    }
 }
 
 void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User>& user,
@@ -91,12 +98,21 @@ void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User
     if (!user || !passwordMatches) {
         m_throttle.recordFailure(attempt.address, attempt.usernameKey, m_uptime.elapsed());
         serverLog(user ? QStringLiteral("Sign-in refused: wrong password for user %1").arg(user->id)
-                       : QStringLiteral("Sign-in refused: unknown user"));
+                       : QStringLiteral("Sign-in refused: unknown user"),
+                  LogLevel::Notice);
         return attempt.respond(failureEnvelope(401, kBadCredentials));
     }
     const auto airport = m_accounts.airportById(user->airportId);
     if (!airport)
         return attempt.respond(failureEnvelope(500, QStringLiteral("The user's airport no longer exists.")));
+    if (user->disabledAt || airport->disabledAt) {
+        serverLog(QStringLiteral("Sign-in refused: %1 %2 is disabled")
+                      .arg(user->disabledAt ? QStringLiteral("user") : QStringLiteral("the airport of user"))
+                      .arg(user->id),
+                  LogLevel::Notice);
+        return attempt.respond(
+            failureEnvelope(403, user->disabledAt ? kUserDisabled : SessionManager::kAirportDisabled));
+    }
 
     const QByteArray token = m_sessions.open(*user);
     m_throttle.recordSuccess(attempt.usernameKey);
@@ -109,6 +125,13 @@ void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User
 
 void AuthEndpoints::registerAirport(const HttpRequest& request, const HttpRequestContext&,
                                     const HttpRespond& respond) {
+    // The same refusal as for any registration the server turns down, so the client reports
+    // it as such and creates no local airport.
+    if (!m_registrationOpen) {
+        serverLog(QStringLiteral("Registration refused: registration is closed"), LogLevel::Notice);
+        return respond(failureEnvelope(
+            403, QStringLiteral("Registration of new airports is closed on this server. Ask its operator.")));
+    }
     auto body = JsonBody::parse(request.body);
     if (!body)
         return respond(failureEnvelope(400, kNotJson));
@@ -118,8 +141,10 @@ void AuthEndpoints::registerAirport(const HttpRequest& request, const HttpReques
     const RegistrationRequest form = std::get<RegistrationRequest>(std::move(read));
 
     // A registration that will be refused costs no hashing.
-    if (auto refused = conflict(form))
+    if (auto refused = conflict(form)) {
+        wipeShared(form.password);
         return respond(*refused);
+    }
 
     auto hash = std::make_shared<QByteArray>();
     auto failure = std::make_shared<std::exception_ptr>();
@@ -130,6 +155,7 @@ void AuthEndpoints::registerAirport(const HttpRequest& request, const HttpReques
             } catch (...) {
                 *failure = std::current_exception();
             }
+            wipeShared(password);
         },
         [this, form, hash, failure, respond, path = request.path] {
             answerOrFail(path, respond, [&] {
@@ -138,8 +164,10 @@ void AuthEndpoints::registerAirport(const HttpRequest& request, const HttpReques
                 respond(storeRegistration(form, *hash));
             });
         });
-    if (!queued)
+    if (!queued) {
+        wipeShared(form.password);
         respond(busy());
+    }
 }
 
 std::optional<HttpResponse> AuthEndpoints::conflict(const RegistrationRequest& form) const {

@@ -7,7 +7,10 @@
 // verified on a worker, then opens the session; a registration is checked (including a taken
 // IATA code or username, before any hashing), hashed on a worker, then stored. When the
 // workers' queue is full the answer is 503. Failed sign-ins slow down later attempts from the
-// same address or for the same username (SignInThrottle).
+// same address or for the same username (SignInThrottle). A disabled user, or a user of a
+// disabled airport, is refused once its password has been checked, so that the refusal tells
+// nothing to someone who does not know the password. With registration closed, every
+// registration is refused before its body is read. Passwords are wiped once hashed or checked.
 
 #include "api/registration_request.h"
 #include "common/server_clock.h"
@@ -30,7 +33,7 @@ class AuthEndpoints {
 public:
     AuthEndpoints(Database& db, AccountStore& accounts, SessionManager& sessions,
                   const PasswordHasher& hasher, HashWorkers& workers, SignInThrottle& throttle,
-                  const ServerClock& clock);
+                  const ServerClock& clock, bool registrationOpen);
 
     void login(const HttpRequest& request, const HttpRequestContext& context, const HttpRespond& respond);
     void registerAirport(const HttpRequest& request, const HttpRequestContext& context,
@@ -60,6 +63,7 @@ private:
     HashWorkers& m_workers;
     SignInThrottle& m_throttle;
     const ServerClock& m_clock;
+    bool m_registrationOpen;
     QElapsedTimer m_uptime; // the throttle's clock: monotonic, unlike ServerClock
 };
 

@@ -6,7 +6,7 @@ BackendService::BackendService(Database& db, const ServiceSettings& settings)
     : m_clock(settings.clock), m_accounts(db), m_records(db), m_hasher(settings.hashStrength),
       m_workers(settings.hashWorkers), m_throttle(settings.signInThrottle),
       m_sessions(m_accounts, m_clock, settings.tokenTtlSeconds),
-      m_auth(db, m_accounts, m_sessions, m_hasher, m_workers, m_throttle, m_clock),
+      m_auth(db, m_accounts, m_sessions, m_hasher, m_workers, m_throttle, m_clock, settings.registrationOpen),
       m_data(m_records, m_sessions), m_router(settings.basePath) {
     using List = DataEndpoints::ListKey;
     auto lists = [this](std::vector<List> keys) {

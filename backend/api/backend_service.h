@@ -19,6 +19,9 @@ struct ServiceSettings {
     QByteArray basePath = "/backend/api";
     qint64 tokenTtlSeconds = 12 * 60 * 60;
     HashStrength hashStrength = HashStrength::Interactive;
+    // Closed: the registration endpoint refuses every request, and only the operator's
+    // commands create accounts.
+    bool registrationOpen = false;
     HashWorkerSettings hashWorkers;
     SignInThrottleSettings signInThrottle;
     ServerClock clock;

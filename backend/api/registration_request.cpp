@@ -1,6 +1,7 @@
 #include "api/registration_request.h"
 
 #include "common/username.h"
+#include "security/secret_memory.h"
 
 #include <QRegularExpression>
 
@@ -9,7 +10,6 @@ namespace qel::backend {
 namespace {
 
 constexpr qsizetype kMaxUsernameLength = 64;
-constexpr qsizetype kMaxPasswordLength = 1024;
 constexpr qsizetype kMaxTextLength = 200;
 
 bool allLetters(const QString& text, qsizetype length) {
@@ -17,10 +17,19 @@ bool allLetters(const QString& text, qsizetype length) {
     return text.size() == length && letters.match(text).hasMatch();
 }
 
-} // namespace
+// Characters as people count them: a pair of UTF-16 surrogates is one. Counted in place, so
+// that the password is not copied.
+qsizetype characterCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return count;
+}
 
-std::variant<RegistrationRequest, QString> RegistrationRequest::read(JsonBody& body) {
-    RegistrationRequest r;
+// Reads and checks the fields into `r`; the message for the client when one is wrong.
+std::optional<QString> readInto(RegistrationRequest& r, JsonBody& body) {
     r.iataCode = body.text("iata_code").trimmed().toUpper();
     r.icaoCode = body.text("icao_code").trimmed().toUpper();
     r.name = body.text("name").trimmed();
@@ -37,19 +46,10 @@ std::variant<RegistrationRequest, QString> RegistrationRequest::read(JsonBody& b
         return QStringLiteral("The IATA code must be three letters.");
     if (!r.icaoCode.isEmpty() && !allLetters(r.icaoCode, 4))
         return QStringLiteral("The ICAO code must be four letters.");
-    if (r.username.isEmpty())
-        return QStringLiteral("A username is required.");
-    if (r.username.size() > kMaxUsernameLength)
-        return QStringLiteral("The username is too long (at most %1 characters).").arg(kMaxUsernameLength);
-    if (hasInvisibleCharacters(r.username))
-        return QStringLiteral("The username must not contain control characters or invisible characters.");
-    if (r.password.isEmpty())
-        return QStringLiteral("A password is required.");
-    // Counted in characters as people see them, not in UTF-16 units.
-    if (r.password.toUcs4().size() < kMinPasswordLength)
-        return QStringLiteral("The password is too short (at least %1 characters).").arg(kMinPasswordLength);
-    if (r.password.size() > kMaxPasswordLength)
-        return QStringLiteral("The password is too long (at most %1 characters).").arg(kMaxPasswordLength);
+    if (auto problem = RegistrationRequest::usernameProblem(r.username))
+        return problem;
+    if (auto problem = RegistrationRequest::passwordProblem(r.password))
+        return problem;
     for (const auto& [field, value] :
          {std::pair{"name", &r.name}, std::pair{"city", &r.city}, std::pair{"country", &r.country},
           std::pair{"email", &r.email}, std::pair{"full_name", &r.fullName}}) {
@@ -60,6 +60,37 @@ std::variant<RegistrationRequest, QString> RegistrationRequest::read(JsonBody& b
     }
     if (r.fullName.isEmpty())
         r.fullName = r.username;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> RegistrationRequest::usernameProblem(const QString& username) {
+    if (username.isEmpty())
+        return QStringLiteral("A username is required.");
+    if (username.size() > kMaxUsernameLength)
+        return QStringLiteral("The username is too long (at most %1 characters).").arg(kMaxUsernameLength);
+    if (hasInvisibleCharacters(username))
+        return QStringLiteral("The username must not contain control characters or invisible characters.");
+    return std::nullopt;
+}
+
+std::optional<QString> RegistrationRequest::passwordProblem(const QString& password) {
+    if (password.isEmpty())
+        return QStringLiteral("A password is required.");
+    if (characterCount(password) < kMinPasswordLength)
+        return QStringLiteral("The password is too short (at least %1 characters).").arg(kMinPasswordLength);
+    if (password.size() > kMaxPasswordLength)
+        return QStringLiteral("The password is too long (at most %1 characters).").arg(kMaxPasswordLength);
+    return std::nullopt;
+}
+
+std::variant<RegistrationRequest, QString> RegistrationRequest::read(JsonBody& body) {
+    RegistrationRequest r;
+    if (auto problem = readInto(r, body)) {
+        wipeShared(r.password);
+        return *problem;
+    }
     return r;
 }
 

@@ -5,6 +5,9 @@
 #ifndef QEL_DEFAULT_SEED_PASSWORD
 #error "QEL_DEFAULT_SEED_PASSWORD must be defined by the build (CMake cache variable QEL_PREFILL_PASSWORD)"
 #endif
+#ifndef QEL_BACKEND_VERSION
+#error "QEL_BACKEND_VERSION must be defined by the build"
+#endif
 
 namespace qel::backend {
 
@@ -172,6 +175,20 @@ Command parseServe(const QStringList& arguments) {
     parser.addOptions({kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash,
                        maxConnections, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,
                        hashThreads, hashQueue, failureDelay});
+    const QCommandLineOption registration{
+        QStringLiteral("registration"),
+        QStringLiteral("\"open\": anyone who reaches the server may register a new airport and becomes its "
+                       "administrator (demonstrations); \"closed\": registrations are refused, and accounts "
+                       "come from the user and airport commands."),
+        QStringLiteral("open|closed"), QStringLiteral("closed")};
+    const QCommandLineOption logFormat{
+        QStringLiteral("log-format"),
+        QStringLiteral(
+            "\"journal\": lines with syslog priorities (<3>, <4>, ...) and without time stamps, for "
+            "systemd's journal; \"plain\": time-stamped lines; \"auto\": journal when standard "
+            "error is the journal (JOURNAL_STREAM)."),
+        QStringLiteral("auto|plain|journal"), QStringLiteral("auto")};
+    parser.addOptions({registration, logFormat});
 
     CommandLineMessage message;
     if (!parseOptions(parser, arguments, &message))
@@ -220,6 +237,20 @@ Command parseServe(const QStringList& arguments) {
         int(parseInteger(parser.value(hashQueue), 0, 100'000, name(hashQueue)));
     options.service.signInThrottle.maxDelayMs =
         parseSeconds(parser.value(failureDelay), 0, kDay, name(failureDelay));
+    const QString registrationValue = parser.value(registration);
+    if (registrationValue != QLatin1String("open") && registrationValue != QLatin1String("closed"))
+        throw ParseFailure{QStringLiteral("--registration needs \"open\" or \"closed\", not \"%1\".")
+                               .arg(registrationValue)};
+    options.service.registrationOpen = registrationValue == QLatin1String("open");
+    const QString logFormatValue = parser.value(logFormat);
+    if (logFormatValue == QLatin1String("plain"))
+        options.logFormat = LogFormat::Plain;
+    else if (logFormatValue == QLatin1String("journal"))
+        options.logFormat = LogFormat::Journal;
+    else if (logFormatValue != QLatin1String("auto"))
+        throw ParseFailure{
+            QStringLiteral("--log-format needs \"auto\", \"plain\" or \"journal\", not \"%1\".")
+                .arg(logFormatValue)};
     return options;
 }
 
@@ -296,10 +327,162 @@ Command parseMakeCert(const QStringList& arguments) {
     return MakeCertOptions{parser.value(out), parser.isSet(force)};
 }
 
+const QCommandLineOption kUsername{QStringLiteral("username"), QStringLiteral("The user's username."),
+                                   QStringLiteral("NAME")};
+const QCommandLineOption kAirport{QStringLiteral("airport"),
+                                  QStringLiteral("The airport: its data id (APT-DXB-9021) or its IATA code."),
+                                  QStringLiteral("AIRPORT")};
+const QCommandLineOption kPasswordFile{
+    QStringLiteral("password-file"),
+    QStringLiteral("Read the new password from the first line of FILE (\"-\": standard input) instead of "
+                   "asking for it twice at the terminal. Never put a password on the command line."),
+    QStringLiteral("FILE")};
+
+// The value of an option the command cannot do without (a default value does not count).
+QString required(const QCommandLineParser& parser, const QCommandLineOption& option, const QString& command) {
+    const QString value = parser.isSet(option) ? parser.value(option).trimmed() : QString();
+    if (value.isEmpty())
+        throw ParseFailure{QStringLiteral("%1 needs --%2.").arg(command, option.names().front())};
+    return value;
+}
+
+Command parseUser(QStringList arguments) {
+    static const QStringList actions{QStringLiteral("add"), QStringLiteral("passwd"),
+                                     QStringLiteral("disable"), QStringLiteral("list")};
+    const QString action = arguments.size() > 1 ? arguments.at(1) : QString();
+    if (!actions.contains(action)) {
+        if (action == QLatin1String("--help") || action == QLatin1String("-h") || action.isEmpty())
+            return CommandLineMessage{
+                QStringLiteral("Usage: qel-backend user add|passwd|disable|list --db FILE|URI [options]\n"
+                               "Each takes --help."),
+                action.isEmpty()};
+        return CommandLineMessage{
+            QStringLiteral("Unknown user command \"%1\"; use add, passwd, disable or list.").arg(action),
+            true};
+    }
+    arguments.removeAt(1);
+    const QString command = QStringLiteral("user ") + action;
+
+    QCommandLineParser parser;
+    const QCommandLineOption email{QStringLiteral("email"), QStringLiteral("The user's e-mail address."),
+                                   QStringLiteral("ADDRESS")};
+    const QCommandLineOption fullName{QStringLiteral("full-name"),
+                                      QStringLiteral("The name shown for the user (default: the username)."),
+                                      QStringLiteral("NAME")};
+    const QCommandLineOption role{
+        QStringLiteral("role"),
+        QStringLiteral("The user's role: %1.").arg(knownRoles().join(QStringLiteral(", "))),
+        QStringLiteral("ROLE")};
+    UserOptions options;
+    if (action == QLatin1String("add")) {
+        options.action = UserOptions::Action::Add;
+        parser.setApplicationDescription(QStringLiteral("Adds a user to an airport."));
+        parser.addOptions({kDb, kAirport, kUsername, role, email, fullName, kPasswordFile, kFastHash});
+    } else if (action == QLatin1String("passwd")) {
+        options.action = UserOptions::Action::Passwd;
+        parser.setApplicationDescription(
+            QStringLiteral("Sets a user's password; the user's sessions end, on every instance."));
+        parser.addOptions({kDb, kUsername, kPasswordFile, kFastHash});
+    } else if (action == QLatin1String("disable")) {
+        options.action = UserOptions::Action::Disable;
+        parser.setApplicationDescription(QStringLiteral(
+            "Disables a user: it can no longer sign in, and its sessions end, on every instance."));
+        parser.addOptions({kDb, kUsername});
+    } else {
+        options.action = UserOptions::Action::List;
+        parser.setApplicationDescription(
+            QStringLiteral("Lists the users, one a line, tab-separated: id, username, airport, role, state, "
+                           "e-mail, full name."));
+        parser.addOptions({kDb, kAirport});
+    }
+
+    CommandLineMessage message;
+    if (!parseOptions(parser, arguments, &message))
+        return message;
+    options.databaseLocation = required(parser, kDb, command);
+    switch (options.action) {
+    case UserOptions::Action::Add:
+        options.airport = required(parser, kAirport, command);
+        options.username = required(parser, kUsername, command);
+        options.role = required(parser, role, command).toUpper();
+        if (!knownRoles().contains(options.role))
+            throw ParseFailure{QStringLiteral("Unknown role \"%1\"; use one of %2.")
+                                   .arg(parser.value(role), knownRoles().join(QStringLiteral(", ")))};
+        options.email = parser.value(email).trimmed();
+        options.fullName = parser.value(fullName).trimmed();
+        [[fallthrough]];
+    case UserOptions::Action::Passwd:
+        options.username = required(parser, kUsername, command);
+        options.passwordFile = parser.value(kPasswordFile);
+        options.hashStrength = parser.isSet(kFastHash) ? HashStrength::Fast : HashStrength::Interactive;
+        break;
+    case UserOptions::Action::Disable:
+        options.username = required(parser, kUsername, command);
+        break;
+    case UserOptions::Action::List:
+        options.airport = parser.value(kAirport).trimmed();
+        break;
+    }
+    return options;
+}
+
+Command parseAirport(QStringList arguments) {
+    const QString action = arguments.size() > 1 ? arguments.at(1) : QString();
+    if (action != QLatin1String("list") && action != QLatin1String("disable")) {
+        if (action == QLatin1String("--help") || action == QLatin1String("-h") || action.isEmpty())
+            return CommandLineMessage{
+                QStringLiteral("Usage: qel-backend airport list|disable --db FILE|URI [options]\n"
+                               "Each takes --help."),
+                action.isEmpty()};
+        return CommandLineMessage{
+            QStringLiteral("Unknown airport command \"%1\"; use list or disable.").arg(action), true};
+    }
+    arguments.removeAt(1);
+    QCommandLineParser parser;
+    AirportOptions options;
+    if (action == QLatin1String("disable")) {
+        options.action = AirportOptions::Action::Disable;
+        parser.setApplicationDescription(QStringLiteral("Disables an airport: its users can no longer sign "
+                                                        "in, its sessions end and its data is no longer "
+                                                        "served, on every instance. Nothing is deleted."));
+        parser.addOptions({kDb, kAirport});
+    } else {
+        parser.setApplicationDescription(
+            QStringLiteral("Lists the airports, one a line, tab-separated: id, data id, IATA, ICAO, state, "
+                           "users, name."));
+        parser.addOptions({kDb});
+    }
+    CommandLineMessage message;
+    if (!parseOptions(parser, arguments, &message))
+        return message;
+    const QString command = QStringLiteral("airport ") + action;
+    options.databaseLocation = required(parser, kDb, command);
+    if (options.action == AirportOptions::Action::Disable)
+        options.airport = required(parser, kAirport, command);
+    return options;
+}
+
 } // namespace
+
+QString programVersion() {
+    return QStringLiteral(QEL_BACKEND_VERSION);
+}
+
+const QStringList& knownRoles() {
+    static const QStringList roles{
+        QStringLiteral("SUPERADMIN"),  QStringLiteral("AIRPORT_DIRECTOR"), QStringLiteral("AOCC_DIRECTOR"),
+        QStringLiteral("OPERATOR"),    QStringLiteral("RAMP_OFFICER"),     QStringLiteral("GROUND_HANDLER"),
+        QStringLiteral("BRS_AGENT"),   QStringLiteral("BILLING_OFFICER"),  QStringLiteral("FINANCE"),
+        QStringLiteral("FBO_MANAGER"), QStringLiteral("FIDS_KIOSK")};
+    return roles;
+}
 
 Command parseCommandLine(const QStringList& arguments) {
     QStringList rest = arguments;
+    if (rest.size() == 2 && rest.at(1) == QLatin1String("--version"))
+        return CommandLineMessage{
+            QStringLiteral("qel-backend %1 (Qt %2)").arg(programVersion(), QString::fromLatin1(qVersion())),
+            false};
     QString command = QStringLiteral("serve");
     if (rest.size() > 1 && !rest.at(1).startsWith(QLatin1Char('-')))
         command = rest.takeAt(1);
@@ -310,8 +493,13 @@ Command parseCommandLine(const QStringList& arguments) {
             return parseSeed(rest);
         if (command == QLatin1String("make-cert"))
             return parseMakeCert(rest);
+        if (command == QLatin1String("user"))
+            return parseUser(rest);
+        if (command == QLatin1String("airport"))
+            return parseAirport(rest);
         return CommandLineMessage{
-            QStringLiteral("Unknown command \"%1\"; use serve, seed or make-cert (each takes --help).")
+            QStringLiteral("Unknown command \"%1\"; use serve, seed, make-cert, user or "
+                           "airport (each takes --help), or --version.")
                 .arg(command),
             true};
     } catch (const ParseFailure& failure) {

@@ -9,5 +9,9 @@ namespace qel::backend {
 int runServe(const ServeOptions& options);
 int runSeed(const SeedOptions& options);
 int runMakeCert(const MakeCertOptions& options);
+// The operator's account commands; exit code 3 when the request is refused (an unknown user,
+// a taken username, a password too short, ...).
+int runUser(const UserOptions& options);
+int runAirport(const AirportOptions& options);
 
 } // namespace qel::backend

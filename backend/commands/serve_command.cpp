@@ -56,10 +56,14 @@ QByteArray portText(const std::optional<quint16>& enabled, quint16 actual) {
 } // namespace
 
 int runServe(const ServeOptions& options) {
+    setServerLogFormat(options.logFormat.value_or(detectedLogFormat()));
+    serverLog(QStringLiteral("qel-backend %1 starting (Qt %2)")
+                  .arg(programVersion(), QString::fromLatin1(qVersion())));
+
     QSslConfiguration tls;
     QString error;
     if (options.httpsPort && !loadTlsConfiguration(options, &tls, &error)) {
-        serverLog(QStringLiteral("HTTPS: %1").arg(error));
+        serverLog(QStringLiteral("HTTPS: %1").arg(error), LogLevel::Error);
         return 1;
     }
 
@@ -69,25 +73,27 @@ int runServe(const ServeOptions& options) {
         applyMigrations(*db);
     } catch (const StoreError& failure) {
         serverLog(QStringLiteral("Database: %1")
-                      .arg(withoutPassword(QString::fromUtf8(failure.what()), options.databaseLocation)));
+                      .arg(withoutPassword(QString::fromUtf8(failure.what()), options.databaseLocation)),
+                  LogLevel::Error);
         return 1;
     }
 
     BackendService service(*db, options.service);
     HttpServer server(service.handler(), HttpLimits{}, options.limits);
     if (options.httpPort && !server.listenPlain(options.address, *options.httpPort)) {
-        serverLog(server.errorString());
+        serverLog(server.errorString(), LogLevel::Error);
         return 1;
     }
     if (options.httpsPort && !server.listenTls(options.address, *options.httpsPort, tls)) {
-        serverLog(server.errorString());
+        serverLog(server.errorString(), LogLevel::Error);
         return 1;
     }
     quitOnTerminationSignals();
 
-    serverLog(QStringLiteral("Serving on %1 (base path \"%2\") from the %3")
+    serverLog(QStringLiteral("Serving on %1 (base path \"%2\") from the %3; registration is %4")
                   .arg(options.address.toString(), QString::fromLatin1(options.service.basePath),
-                       db->description()));
+                       db->description(),
+                       options.service.registrationOpen ? QStringLiteral("open") : QStringLiteral("closed")));
     // Machine-readable: tests and scripts wait for this line to learn the ports.
     const QByteArray ready = "LISTENING http=" + portText(options.httpPort, server.plainPort()) +
                              " https=" + portText(options.httpsPort, server.tlsPort()) + '\n';

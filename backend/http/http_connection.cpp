@@ -104,7 +104,8 @@ bool HttpConnection::admitBody() {
     }
     serverLog(QStringLiteral("%1: body of %2 bytes refused, the memory for pending bodies is taken")
                   .arg(m_peer)
-                  .arg(length));
+                  .arg(length),
+              LogLevel::Warning);
     refuse(503, "The server is busy receiving other requests; try again shortly.", length);
     return false;
 }

@@ -69,7 +69,8 @@ void HttpServer::acceptPending(QTcpServer* server) {
 void HttpServer::refuseConnection(QTcpSocket* socket) {
     serverLog(QStringLiteral("%1: connection refused, %2 are open (--max-connections)")
                   .arg(socket->peerAddress().toString())
-                  .arg(m_connections));
+                  .arg(m_connections),
+              LogLevel::Warning);
     socket->setParent(this);
     HttpResponse response = m_handler.protocolError(
         503, QStringLiteral("The server has too many connections; try again shortly."));

@@ -4,6 +4,8 @@
 
 namespace qel::backend {
 
+const QString SessionManager::kAirportDisabled = QStringLiteral("This airport is disabled on this server.");
+
 namespace {
 
 // The token of an "Authorization: Bearer <token>" value; empty when the value has another form.
@@ -48,6 +50,8 @@ SessionManager::authorize(const QByteArray& authorization, const QByteArray& dat
     const auto airport = m_accounts.airportById(session->airportId);
     if (!airport)
         return Refused{401, QStringLiteral("Invalid session token. Please sign in again.")};
+    if (airport->disabledAt)
+        return Refused{403, kAirportDisabled};
     if (dataId.trimmed().isEmpty())
         return Refused{400, QStringLiteral("Missing X-Data-Id header.")};
     if (QString::fromUtf8(dataId.trimmed()) != airport->dataId)

@@ -14,6 +14,9 @@ namespace qel::backend {
 
 class SessionManager {
 public:
+    // The refusal for the users and the data of an airport the operator disabled.
+    static const QString kAirportDisabled;
+
     SessionManager(AccountStore& accounts, const ServerClock& clock, qint64 ttlSeconds)
         : m_accounts(accounts), m_clock(clock), m_ttlSeconds(ttlSeconds) {}
 

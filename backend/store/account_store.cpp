@@ -8,12 +8,24 @@ namespace qel::backend {
 namespace {
 
 constexpr char kAirportColumns[] =
-    "id, data_id, iata_code, icao_code, name, city, country, runways_count, terminals_count";
+    "id, data_id, iata_code, icao_code, name, city, country, runways_count, terminals_count, disabled_at";
+
+std::optional<qint64> optionalInt(const Statement& row, int column) {
+    return row.isNull(column) ? std::nullopt : std::optional<qint64>(row.columnInt(column));
+}
 
 Airport readAirport(const Statement& row) {
-    return Airport{row.columnInt(0),  row.columnText(1), row.columnText(2),
-                   row.columnText(3), row.columnText(4), row.columnText(5),
-                   row.columnText(6), row.columnInt(7),  row.columnInt(8)};
+    return Airport{row.columnInt(0),  row.columnText(1),  row.columnText(2), row.columnText(3),
+                   row.columnText(4), row.columnText(5),  row.columnText(6), row.columnInt(7),
+                   row.columnInt(8),  optionalInt(row, 9)};
+}
+
+// Runs a statement that returns one row per changed row, and counts them.
+int countRows(Statement& statement) {
+    int rows = 0;
+    while (statement.step())
+        ++rows;
+    return rows;
 }
 
 } // namespace
@@ -32,6 +44,22 @@ std::optional<Airport> AccountStore::airportByDataId(const QString& dataId) cons
     if (!query->step())
         return std::nullopt;
     return readAirport(*query);
+}
+
+std::optional<Airport> AccountStore::airportByIataCode(const QString& iataCode) const {
+    auto query = m_db.prepare(QByteArray("SELECT ") + kAirportColumns + " FROM airports WHERE iata_code = ?");
+    query->bindText(1, iataCode);
+    if (!query->step())
+        return std::nullopt;
+    return readAirport(*query);
+}
+
+QList<Airport> AccountStore::airports() const {
+    auto query = m_db.prepare(QByteArray("SELECT ") + kAirportColumns + " FROM airports ORDER BY id");
+    QList<Airport> result;
+    while (query->step())
+        result.append(readAirport(*query));
+    return result;
 }
 
 bool AccountStore::iataCodeTaken(const QString& iataCode) const {
@@ -71,13 +99,27 @@ void AccountStore::deleteAirport(qint64 id) {
     remove->step();
 }
 
+void AccountStore::disableAirport(qint64 id, qint64 at) {
+    auto update = m_db.prepare("UPDATE airports SET disabled_at = ? WHERE id = ? AND disabled_at IS NULL");
+    update->bindInt(1, at);
+    update->bindInt(2, id);
+    update->step();
+}
+
 namespace {
 
-constexpr char kUserColumns[] = "id, airport_id, username, email, full_name, role, password_hash";
+constexpr char kUserColumns[] =
+    "id, airport_id, username, email, full_name, role, password_hash, disabled_at";
 
 User readUser(const Statement& row) {
-    return User{row.columnInt(0),  row.columnInt(1),  row.columnText(2),           row.columnText(3),
-                row.columnText(4), row.columnText(5), row.columnText(6).toLatin1()};
+    return User{row.columnInt(0),
+                row.columnInt(1),
+                row.columnText(2),
+                row.columnText(3),
+                row.columnText(4),
+                row.columnText(5),
+                row.columnText(6).toLatin1(),
+                optionalInt(row, 7)};
 }
 
 } // namespace
@@ -121,6 +163,31 @@ qint64 AccountStore::insertUser(const User& user, qint64 createdAt) {
     return insert->columnInt(0);
 }
 
+QList<User> AccountStore::users(std::optional<qint64> airportId) const {
+    auto query = m_db.prepare(QByteArray("SELECT ") + kUserColumns + " FROM users" +
+                              (airportId ? " WHERE airport_id = ?" : "") + " ORDER BY id");
+    if (airportId)
+        query->bindInt(1, *airportId);
+    QList<User> result;
+    while (query->step())
+        result.append(readUser(*query));
+    return result;
+}
+
+void AccountStore::setPasswordHash(qint64 userId, const QByteArray& passwordHash) {
+    auto update = m_db.prepare("UPDATE users SET password_hash = ? WHERE id = ?");
+    update->bindText(1, QString::fromLatin1(passwordHash));
+    update->bindInt(2, userId);
+    update->step();
+}
+
+void AccountStore::disableUser(qint64 userId, qint64 at) {
+    auto update = m_db.prepare("UPDATE users SET disabled_at = ? WHERE id = ? AND disabled_at IS NULL");
+    update->bindInt(1, at);
+    update->bindInt(2, userId);
+    update->step();
+}
+
 void AccountStore::insertSession(const QByteArray& tokenHash, const Session& session, qint64 createdAt) {
     auto insert = m_db.prepare("INSERT INTO sessions (token_hash, user_id, airport_id, created_at, "
                                "expires_at) VALUES (?, ?, ?, ?, ?)");
@@ -133,7 +200,11 @@ void AccountStore::insertSession(const QByteArray& tokenHash, const Session& ses
 }
 
 std::optional<Session> AccountStore::sessionByTokenHash(const QByteArray& tokenHash) const {
-    auto query = m_db.prepare("SELECT user_id, airport_id, expires_at FROM sessions WHERE token_hash = ?");
+    // A disabled user's sessions are deleted when it is disabled; the join also refuses one
+    // that a sign-in under way at that moment opened just after.
+    auto query = m_db.prepare("SELECT s.user_id, s.airport_id, s.expires_at FROM sessions s "
+                              "JOIN users u ON u.id = s.user_id "
+                              "WHERE s.token_hash = ? AND u.disabled_at IS NULL");
     query->bindBlob(1, tokenHash);
     if (!query->step())
         return std::nullopt;
@@ -144,6 +215,18 @@ void AccountStore::deleteSession(const QByteArray& tokenHash) {
     auto remove = m_db.prepare("DELETE FROM sessions WHERE token_hash = ?");
     remove->bindBlob(1, tokenHash);
     remove->step();
+}
+
+int AccountStore::deleteSessionsOfUser(qint64 userId) {
+    auto remove = m_db.prepare("DELETE FROM sessions WHERE user_id = ? RETURNING 1");
+    remove->bindInt(1, userId);
+    return countRows(*remove);
+}
+
+int AccountStore::deleteSessionsOfAirport(qint64 airportId) {
+    auto remove = m_db.prepare("DELETE FROM sessions WHERE airport_id = ? RETURNING 1");
+    remove->bindInt(1, airportId);
+    return countRows(*remove);
 }
 
 void AccountStore::deleteSessionsExpiredAt(qint64 now) {

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
 #include <optional>
 
 namespace qel::backend {
@@ -21,6 +23,8 @@ struct Airport {
     QString country;
     qint64 runwaysCount = 2;
     qint64 terminalsCount = 3;
+    // When the operator disabled it (seconds since 1970 UTC); empty while it is in service.
+    std::optional<qint64> disabledAt = {};
 };
 
 struct User {
@@ -31,6 +35,7 @@ struct User {
     QString fullName;
     QString role;
     QByteArray passwordHash; // the encoded Argon2id string, never the password
+    std::optional<qint64> disabledAt = {}; // as for airports
 };
 
 struct Session {
@@ -45,11 +50,15 @@ public:
 
     std::optional<Airport> airportById(qint64 id) const;
     std::optional<Airport> airportByDataId(const QString& dataId) const;
+    std::optional<Airport> airportByIataCode(const QString& iataCode) const;
+    QList<Airport> airports() const; // in the order they were registered
     bool iataCodeTaken(const QString& iataCode) const;
     bool dataIdTaken(const QString& dataId) const;
     // Stores the airport and returns its row id (`airport.id` is ignored).
     qint64 insertAirport(const Airport& airport, qint64 createdAt);
     void deleteAirport(qint64 id); // with its users, sessions and records
+    // Its users can no longer sign in and its data is no longer served; nothing is deleted.
+    void disableAirport(qint64 id, qint64 at);
 
     // Exactly this username (sign-in).
     std::optional<User> userByUsername(const QString& username) const;
@@ -58,10 +67,18 @@ public:
     bool usernameTaken(const QString& username) const; // in the same sense
     // Stores the user with its username key; a username taken in that sense is a UniqueViolation.
     qint64 insertUser(const User& user, qint64 createdAt);
+    // Users in the order they were added; all of them, or those of one airport.
+    QList<User> users(std::optional<qint64> airportId = std::nullopt) const;
+    void setPasswordHash(qint64 userId, const QByteArray& passwordHash);
+    void disableUser(qint64 userId, qint64 at);
 
     void insertSession(const QByteArray& tokenHash, const Session& session, qint64 createdAt);
+    // The session, unless it is unknown or its user is disabled.
     std::optional<Session> sessionByTokenHash(const QByteArray& tokenHash) const;
     void deleteSession(const QByteArray& tokenHash);
+    // Each returns how many sessions it ended.
+    int deleteSessionsOfUser(qint64 userId);
+    int deleteSessionsOfAirport(qint64 airportId);
     void deleteSessionsExpiredAt(qint64 now);
 
 private:

@@ -91,7 +91,8 @@ void forwardWarnings(void*, const PGresult* result) {
     const char* severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
     if (severity && std::strcmp(severity, "WARNING") == 0)
         serverLog(QStringLiteral("PostgreSQL warning: %1")
-                      .arg(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))));
+                      .arg(QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY))),
+                  LogLevel::Warning);
 }
 
 } // namespace

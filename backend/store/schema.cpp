@@ -127,6 +127,13 @@ const std::vector<Migration>& migrations() {
              fillUsernameKeys(db);
              db.execute("CREATE UNIQUE INDEX users_unique_username_key ON users(username_key)");
          }},
+        // The operator can take a user or a whole airport out of service without deleting what
+        // it did: NULL is in service, otherwise the moment it was disabled.
+        {3,
+         [](Database& db) {
+             db.execute(withTypes(db.dialect(), "ALTER TABLE users ADD COLUMN disabled_at {int}"));
+             db.execute(withTypes(db.dialect(), "ALTER TABLE airports ADD COLUMN disabled_at {int}"));
+         }},
     };
     return list;
 }

@@ -2,7 +2,6 @@
 // seeded with the demonstration airport): sign-in over HTTP and HTTPS, what is remembered,
 // registration and the full data load.
 
-#include "build_config.h"
 #include "services/qel_engine.h"
 #include "network/tls_trust.h"
 #include "support/backend_process.h"
@@ -30,7 +29,7 @@ using namespace qel::test;
 namespace {
 
 const QString kAdmin = QStringLiteral("admin");
-const QString kPassword = QString::fromUtf8(build::kPrefillPassword);
+const QString kPassword = QStringLiteral("Reference-Pass-6302");
 
 // The `key` array of the answer of `endpoint`, fetched directly with the engine's session.
 QJsonArray fetchArray(QelEngine& engine, const QString& endpoint, const char* key) {

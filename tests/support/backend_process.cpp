@@ -71,6 +71,8 @@ bool BackendProcess::start(const BackendStartOptions& options) {
                           QString::number(options.clockOffsetSeconds),
                           QStringLiteral("--failure-delay-max"),
                           options.failureDelayMax};
+    if (!options.registration.isEmpty())
+        arguments << QStringLiteral("--registration") << options.registration;
     if (options.fastHash)
         arguments << QStringLiteral("--fast-hash");
     if (options.https)

@@ -48,6 +48,8 @@ struct BackendStartOptions {
     // The slow-down after failed sign-ins, off unless a test is about it: tests sign in wrongly
     // on purpose, all from 127.0.0.1.
     QString failureDelayMax = QStringLiteral("0");
+    // Tests register airports freely; empty: the server's own default ("closed").
+    QString registration = QStringLiteral("open");
     QStringList extraArguments;
 };
 

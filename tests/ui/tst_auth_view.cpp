@@ -120,6 +120,12 @@ QJsonObject bodyOf(const RecordedRequest& request) {
     return QJsonDocument::fromJson(request.body).object();
 }
 
+// What a field starts with: a demonstration build's value, or nothing in a build made as the
+// packages are (QEL_PREFILL_SIGN_IN off).
+QString prefill(const char* value) {
+    return build::kPrefillSignIn ? QString::fromUtf8(value) : QString();
+}
+
 } // namespace
 
 class TestAuthView : public QObject {
@@ -200,8 +206,12 @@ void TestAuthView::formsAndPrefill() {
     QLineEdit* username = h.child<QLineEdit>("usernameField");
     QLineEdit* password = h.child<QLineEdit>("passwordField");
     QCOMPARE(username->accessibleName(), QStringLiteral("Username or Email Address"));
-    QCOMPARE(username->text(), QString::fromUtf8(build::kPrefillUsername));
-    QCOMPARE(password->text(), QString::fromUtf8(build::kPrefillPassword));
+    QCOMPARE(username->text(), prefill(build::kPrefillUsername));
+    QCOMPARE(password->text(), prefill(build::kPrefillPassword));
+    // A demonstration build fills in its administrator; a package offers nobody's account.
+    QCOMPARE(username->text().isEmpty(), !build::kPrefillSignIn);
+    QCOMPARE(password->text().isEmpty(), !build::kPrefillSignIn);
+    QVERIFY(h.child<QCheckBox>("autoLoginBox")->isChecked());
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(h.submit()->text(), QStringLiteral("Sign In to Airport Operations"));
     QCOMPARE(h.child<QPushButton>("demoButton")->text(),
@@ -237,7 +247,8 @@ void TestAuthView::formsAndPrefill() {
     for (const auto& [field, value] : prefills) {
         QLineEdit* edit = h.child<QLineEdit>(field);
         QVERIFY2(edit && edit->isVisible(), field);
-        QCOMPARE(edit->text(), QString::fromUtf8(value));
+        QCOMPARE(edit->text(), prefill(value));
+        QVERIFY2(edit->text().isEmpty() == !build::kPrefillSignIn, field);
     }
     QCOMPARE(h.child<QLineEdit>("iataField")->accessibleName(), QStringLiteral("IATA Code (e.g. DXB, JFK)"));
     QCOMPARE(h.child<QLineEdit>("icaoField")->accessibleName(), QStringLiteral("ICAO Code (e.g. KJFK)"));
