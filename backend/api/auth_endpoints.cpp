@@ -22,7 +22,6 @@ namespace {
 // The same words for an unknown user and a wrong password, so that answers do not tell which
 // usernames exist.
 const QString kBadCredentials = QStringLiteral("Invalid username or password.");
-const QString kNotJson = QStringLiteral("The request body must be a JSON object.");
 
 constexpr char kFirstUserRole[] = "SUPERADMIN";
 
@@ -44,9 +43,10 @@ AuthEndpoints::AuthEndpoints(Database& db, AccountStore& accounts, SessionManage
 
 void AuthEndpoints::login(const HttpRequest& request, const HttpRequestContext& context,
                           const HttpRespond& respond) {
-    auto body = JsonBody::parse(request.body);
+    QString problem;
+    auto body = JsonBody::parse(request.body, &problem);
     if (!body)
-        return respond(failureEnvelope(400, kNotJson));
+        return respond(failureEnvelope(400, problem));
     SignIn attempt;
     attempt.path = request.path;
     attempt.username = body->text("username").trimmed();
@@ -109,9 +109,10 @@ void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User
 
 void AuthEndpoints::registerAirport(const HttpRequest& request, const HttpRequestContext&,
                                     const HttpRespond& respond) {
-    auto body = JsonBody::parse(request.body);
+    QString problem;
+    auto body = JsonBody::parse(request.body, &problem);
     if (!body)
-        return respond(failureEnvelope(400, kNotJson));
+        return respond(failureEnvelope(400, problem));
     auto read = RegistrationRequest::read(*body);
     if (const QString* problem = std::get_if<QString>(&read))
         return respond(failureEnvelope(400, *problem));
@@ -146,6 +147,9 @@ std::optional<HttpResponse> AuthEndpoints::conflict(const RegistrationRequest& f
     if (m_accounts.iataCodeTaken(form.iataCode))
         return failureEnvelope(
             409, QStringLiteral("An airport with IATA code %1 is already registered.").arg(form.iataCode));
+    if (m_accounts.usernameConfusable(form.username) && !m_accounts.userWithSameUsername(form.username))
+        return failureEnvelope(
+            409, QStringLiteral("This username looks too much like one that is already taken; choose another."));
     if (m_accounts.usernameTaken(form.username))
         return failureEnvelope(409, QStringLiteral("This username is already taken."));
     return std::nullopt;

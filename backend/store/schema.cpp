@@ -102,6 +102,25 @@ void fillUsernameKeys(Database& db) {
     }
 }
 
+// Fills users.username_skeleton where it is missing: every row at migration 3, and afterwards
+// rows that an instance of an older version inserted during a rolling upgrade. Names that look
+// alike already are left as they are (they were allowed when they were registered); only new
+// ones are compared.
+void fillUsernameSkeletons(Database& db) {
+    auto users = db.prepare("SELECT id, username FROM users WHERE username_skeleton IS NULL ORDER BY id");
+    QList<QPair<qint64, QString>> missing;
+    while (users->step())
+        missing.append({users->columnInt(0), usernameSkeleton(users->columnText(1))});
+    users.reset();
+    auto update = db.prepare("UPDATE users SET username_skeleton = ? WHERE id = ?");
+    for (const auto& [id, skeleton] : std::as_const(missing)) {
+        update->reset();
+        update->bindText(1, skeleton);
+        update->bindInt(2, id);
+        update->step();
+    }
+}
+
 struct Migration {
     int version;
     void (*apply)(Database& db);
@@ -126,6 +145,14 @@ const std::vector<Migration>& migrations() {
              db.execute("ALTER TABLE users ADD COLUMN username_key TEXT");
              fillUsernameKeys(db);
              db.execute("CREATE UNIQUE INDEX users_unique_username_key ON users(username_key)");
+         }},
+        // The confusable skeleton of each username, so that a new name that only looks like an
+        // existing one is found by an index. Not unique: existing look-alikes stay.
+        {3,
+         [](Database& db) {
+             db.execute("ALTER TABLE users ADD COLUMN username_skeleton TEXT");
+             fillUsernameSkeletons(db);
+             db.execute("CREATE INDEX users_username_skeleton ON users(username_skeleton)");
          }},
     };
     return list;
@@ -181,6 +208,8 @@ void applyMigrations(Database& db, int upToVersion) {
     record.reset();
     if (std::max<qint64>(found, upToVersion) >= 2)
         fillUsernameKeys(db);
+    if (std::max<qint64>(found, upToVersion) >= 3)
+        fillUsernameSkeletons(db);
     transaction.commit();
 }
 
