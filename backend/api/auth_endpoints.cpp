@@ -4,6 +4,7 @@
 #include "api/envelope.h"
 #include "api/json_body.h"
 #include "api/profile_json.h"
+#include "common/client_address.h"
 #include "common/server_log.h"
 #include "common/username.h"
 #include "store/database.h"
@@ -12,6 +13,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -54,20 +56,39 @@ void AuthEndpoints::login(const HttpRequest& request, const HttpRequestContext& 
     if (!body->wronglyTyped().isEmpty() || attempt.username.isEmpty() || attempt.password.isEmpty())
         return respond(failureEnvelope(400, QStringLiteral("Username and password are required.")));
     attempt.usernameKey = usernameKey(attempt.username);
-    attempt.address = context.peer.toString();
+    attempt.address = clientAddressKey(context.peer);
     attempt.respond = respond;
 
-    const qint64 delay = m_throttle.delayMs(attempt.address, attempt.usernameKey, m_uptime.elapsed());
-    if (delay <= 0)
+    // Counted now, on arrival: attempts sent in parallel wait for their turn like attempts sent
+    // one after the other, and those whose turn is too far off are refused unchecked.
+    const SignInThrottle::Admission admission =
+        m_throttle.admit(attempt.address, attempt.usernameKey, m_uptime.elapsed());
+    if (!admission.admitted) {
+        const qint64 seconds = std::max<qint64>(1, (admission.retryAfterMs + 999) / 1000);
+        HttpResponse response = failureEnvelope(
+            429, QStringLiteral("Too many failed sign-in attempts; try again in %1 seconds.").arg(seconds));
+        response.headers.append({QByteArray("Retry-After"), QByteArray::number(seconds)});
+        return respond(response);
+    }
+    if (admission.waitMs <= 0)
         return checkPassword(attempt);
     // The attempt waits without holding anything but its connection, which sends nothing else
     // meanwhile.
-    QTimer::singleShot(delay, &m_workers, [this, attempt] {
+    QTimer::singleShot(admission.waitMs, &m_workers, [this, attempt] {
         answerOrFail(attempt.path, attempt.respond, [&] { checkPassword(attempt); });
     });
 }
 
 void AuthEndpoints::checkPassword(const SignIn& attempt) {
+    try {
+        startCheck(attempt);
+    } catch (...) {
+        m_throttle.notChecked(attempt.address, attempt.usernameKey);
+        throw;
+    }
+}
+
+void AuthEndpoints::startCheck(const SignIn& attempt) {
     const std::optional<User> user = m_accounts.userByUsername(attempt.username);
     const QByteArray hash = user ? user->passwordHash : QByteArray();
     auto matches = std::make_shared<bool>(false);
@@ -82,14 +103,16 @@ void AuthEndpoints::checkPassword(const SignIn& attempt) {
         [this, attempt, user, matches] {
             answerOrFail(attempt.path, attempt.respond, [&] { finishSignIn(attempt, user, *matches); });
         });
-    if (!queued)
+    if (!queued) {
+        m_throttle.notChecked(attempt.address, attempt.usernameKey);
         attempt.respond(busy());
+    }
 }
 
 void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User>& user,
                                  bool passwordMatches) {
     if (!user || !passwordMatches) {
-        m_throttle.recordFailure(attempt.address, attempt.usernameKey, m_uptime.elapsed());
+        // Already counted when it arrived.
         serverLog(user ? QStringLiteral("Sign-in refused: wrong password for user %1").arg(user->id)
                        : QStringLiteral("Sign-in refused: unknown user"));
         return attempt.respond(failureEnvelope(401, kBadCredentials));
@@ -98,8 +121,8 @@ void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User
     if (!airport)
         return attempt.respond(failureEnvelope(500, QStringLiteral("The user's airport no longer exists.")));
 
+    m_throttle.succeeded(attempt.address, attempt.usernameKey);
     const QByteArray token = m_sessions.open(*user);
-    m_throttle.recordSuccess(attempt.usernameKey);
     serverLog(QStringLiteral("Signed in: user %1 of %2").arg(user->id).arg(airport->dataId));
     attempt.respond(successEnvelope(QJsonObject{{"token", QString::fromLatin1(token)},
                                                 {"user", userJson(*user)},

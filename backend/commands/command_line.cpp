@@ -172,7 +172,8 @@ Command parseServe(const QStringList& arguments) {
     const QCommandLineOption failureDelay{
         QStringLiteral("failure-delay-max"),
         QStringLiteral("Longest wait imposed on sign-ins from an address or for a username after repeated "
-                       "failures; 0 turns the slow-down off."),
+                       "failures; an attempt whose turn is further off is answered 429 unchecked. 0 turns "
+                       "the slow-down off."),
         QStringLiteral("SECONDS"), secondsText(throttleDefaults.maxDelayMs)};
     parser.addOptions({kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash,
                        maxConnections, maxPerAddress, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,

@@ -453,6 +453,83 @@ private slots:
         QVERIFY(server->output().contains("Sign-in refused"));
     }
 
+    // The issue this guards against: the wait used to be decided when an attempt arrived and
+    // failures counted only after hashing, so parallel guesses all went through unslowed, while
+    // the user's own sign-in from elsewhere waited out the attacker's penalty.
+    void parallelGuessesAreHeldToTheDesignedRate() {
+        // Longest wait 2 s: three free attempts, a check 0.5 s and 1.5 s later, then one every 2 s.
+        auto server = startServer({"--max-connections-per-address", "100"}, true, QStringLiteral("2"));
+        QVERIFY(server->isRunning());
+        std::vector<std::unique_ptr<Client>> guessers;
+        for (int i = 0; i < 60; ++i) {
+            guessers.push_back(std::make_unique<Client>(server->httpPort()));
+            QVERIFY(guessers.back()->connected());
+        }
+        // Each guesser sends its next guess within 50 ms of the answer to its last one, for 4 s
+        // and at most 10,000 guesses in all.
+        std::vector<int> sent(guessers.size(), 0);
+        int total = 0;
+        QElapsedTimer attack;
+        attack.start();
+        auto sendDue = [&] {
+            for (size_t i = 0; i < guessers.size() && attack.elapsed() < 4'000 && total < 10'000; ++i) {
+                if (guessers[i]->statuses().size() < sent[i])
+                    continue;
+                guessers[i]->send(signIn("admin", QStringLiteral("Guess-%1").arg(total++)));
+                ++sent[i];
+            }
+        };
+        QTimer pace;
+        QObject::connect(&pace, &QTimer::timeout, sendDue);
+        sendDue();
+        pace.start(50);
+
+        // Halfway through, the user signs in from another address, at once.
+        QVERIFY(waitUntil([&] { return attack.elapsed() >= 2'000; }, 5'000));
+        Client user(server->httpPort(), QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(user.connected());
+        QElapsedTimer own;
+        own.start();
+        user.send(signIn("admin", kPassword));
+        QVERIFY(waitUntil([&] { return !user.statuses().isEmpty(); }, 10'000));
+        const qint64 ownMs = own.elapsed();
+        QCOMPARE(user.statuses(), QList<int>{200});
+
+        QVERIFY(waitUntil([&] { return attack.elapsed() >= 4'000; }, 10'000));
+        pace.stop();
+        // Every guess is answered, the last admitted ones within the longest wait.
+        QVERIFY(waitUntil(
+            [&] {
+                for (size_t i = 0; i < guessers.size(); ++i)
+                    if (guessers[i]->statuses().size() < sent[i])
+                        return false;
+                return true;
+            },
+            10'000));
+        int checked = 0;
+        int refused = 0;
+        for (const auto& guesser : guessers)
+            for (int status : guesser->statuses()) {
+                QVERIFY2(status == 401 || status == 429, qPrintable(QString::number(status)));
+                (status == 401 ? checked : refused)++;
+            }
+        qInfo("%d guesses in 4 s: %d checked, %d refused unchecked; the user's own sign-in took %lld ms", total,
+              checked, refused, ownMs);
+        // Five at the start (0, 0, 0, 0.5 s, 1.5 s), then one for every 2 s of the attack.
+        QVERIFY2(checked >= 5 && checked <= 5 + 2 + 1, qPrintable(QString::number(checked)));
+        QVERIFY(refused > 0);
+        const auto refusedOne = std::find_if(guessers.begin(), guessers.end(), [](const auto& guesser) {
+            return guesser->received.contains("HTTP/1.1 429 ");
+        });
+        QVERIFY(refusedOne != guessers.end());
+        const QByteArray& answers = (*refusedOne)->received;
+        const QByteArray refusal = answers.mid(answers.indexOf("HTTP/1.1 429 "), 400);
+        QVERIFY2(refusal.contains("\r\nRetry-After: "), refusal.constData());
+        QVERIFY2(refusal.contains("Too many failed sign-in attempts; try again in "), refusal.constData());
+        // Not slowed by the attacker's failures: a throttled attempt waits 0.5 s to 2 s.
+        QVERIFY2(ownMs < 1'500, qPrintable(QString::number(ownMs)));
+    }
+
     // Everything at once for a few seconds: slow senders, held bodies, pipelining clients that
     // never read, and sign-in floods, beside one well-behaved client that signs in and loads its
     // flights again and again. Every loop is bounded in count and time.
