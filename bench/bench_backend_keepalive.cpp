@@ -3,9 +3,10 @@
 // answer of a connection is left out (it pays for the connection); the figure is the time from
 // sending a request to having read its answer, for the second and later ones.
 //
-// Floor: a minimal epoll responder on 127.0.0.1 in this process that answers every request with
-// the very bytes the reference server sent for it (captured first), one write per answer, on the
-// same kind of reused connection, read by the same client code. What the server adds beyond that
+// Floor: a minimal epoll responder on 127.0.0.1, in a process of its own like the server, that
+// answers every request with the very bytes the reference server sent for it (captured first),
+// one write per answer, on the same kind of reused connection, read by the same client code.
+// What the server adds beyond that
 // is its own work; a fixed wait per answer (a delayed acknowledgement waited out because an answer
 // went out in two pieces) shows as tens of milliseconds against a floor of tens of microseconds.
 //
@@ -38,8 +39,14 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
 
 #include <algorithm>
 #include <atomic>
@@ -152,13 +159,26 @@ Figures measure(quint16 port, const QByteArray& request, const QByteArray& expec
 }
 
 // The floor: answers each complete request head with the answer recorded for that request.
+// It runs in a process of its own, as the server does, so that both pay the same for being
+// woken up on another core; the child allocates nothing (it is forked from a threaded process).
 class EpollResponder {
 public:
-    explicit EpollResponder(QList<QPair<QByteArray, QByteArray>> answers) : m_answers(std::move(answers)) {}
-    ~EpollResponder() { stop(); }
+    explicit EpollResponder(const QList<QPair<QByteArray, QByteArray>>& answers) {
+        for (const auto& [request, answer] : answers)
+            m_answers.push_back({request.toStdString(), answer.toStdString()});
+        m_buffers.resize(kMaxDescriptors);
+    }
+    ~EpollResponder() {
+        if (m_child > 0) {
+            ::kill(m_child, SIGTERM);
+            ::waitpid(m_child, nullptr, 0);
+        }
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
 
     quint16 start() {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -167,82 +187,93 @@ public:
             ::listen(m_listener, 64) != 0 ||
             ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return 0;
-        m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.fd = m_listener;
-        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listener, &event);
-        m_thread = std::thread([this] { run(); });
+        m_child = ::fork();
+        if (m_child < 0)
+            return 0;
+        if (m_child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            run();
+            ::_exit(0);
+        }
         return ntohs(address.sin_port);
     }
 
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        for (int fd : {m_epoll, m_listener})
-            if (fd >= 0)
-                ::close(fd);
-        m_epoll = m_listener = -1;
-    }
-
 private:
-    void run() {
-        std::vector<QByteArray> pending(1024);
+    static constexpr int kMaxDescriptors = 256;
+    static constexpr size_t kBufferBytes = 16 * 1024;
+    struct Buffer {
+        char data[kBufferBytes];
+        size_t length = 0;
+    };
+
+    [[noreturn]] void run() {
+        const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = m_listener;
+        ::epoll_ctl(epoll, EPOLL_CTL_ADD, m_listener, &event);
         epoll_event events[64];
-        while (!m_stop) {
-            const int ready = ::epoll_wait(m_epoll, events, 64, 50);
+        for (;;) {
+            const int ready = ::epoll_wait(epoll, events, 64, -1);
             for (int e = 0; e < ready; ++e) {
                 const int fd = events[e].data.fd;
-                if (fd == m_listener) {
-                    // Blocking: a write takes the whole answer at once; reads happen only when
-                    // epoll says there is something to read.
-                    const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-                    if (client < 0 || client >= int(pending.size())) {
-                        if (client >= 0)
-                            ::close(client);
-                        continue;
-                    }
-                    const int one = 1;
-                    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                    epoll_event event{};
-                    event.events = EPOLLIN;
-                    event.data.fd = client;
-                    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, client, &event);
-                    pending[size_t(client)].clear();
+                if (fd != m_listener) {
+                    serve(epoll, fd);
                     continue;
                 }
-                serve(fd, pending[size_t(fd)]);
+                // Blocking: a write takes the whole answer at once; reads happen only when
+                // epoll says there is something to read.
+                const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client < 0)
+                    continue;
+                if (client >= kMaxDescriptors) {
+                    ::close(client);
+                    continue;
+                }
+                const int one = 1;
+                ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                event.events = EPOLLIN;
+                event.data.fd = client;
+                ::epoll_ctl(epoll, EPOLL_CTL_ADD, client, &event);
+                m_buffers[size_t(client)].length = 0;
             }
         }
     }
 
-    void serve(int fd, QByteArray& buffer) {
-        char chunk[16384];
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    void serve(int epoll, int fd) {
+        Buffer& buffer = m_buffers[size_t(fd)];
+        const ssize_t got = ::read(fd, buffer.data + buffer.length, kBufferBytes - buffer.length);
         if (got <= 0) {
-            ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+            ::epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
             ::close(fd);
             return;
         }
-        buffer.append(chunk, got);
-        for (qsizetype end; (end = buffer.indexOf("\r\n\r\n")) >= 0;) {
-            const QByteArray request = buffer.left(end + 4);
-            buffer.remove(0, end + 4);
-            for (const auto& [known, answer] : std::as_const(m_answers))
-                if (known == request) {
-                    if (!sendAll(fd, answer))
+        buffer.length += size_t(got);
+        for (;;) {
+            const void* end = ::memmem(buffer.data, buffer.length, "\r\n\r\n", 4);
+            if (!end)
+                return;
+            const size_t headLength = size_t(static_cast<const char*>(end) - buffer.data) + 4;
+            for (const auto& [request, answer] : m_answers) {
+                if (request.size() != headLength || std::memcmp(request.data(), buffer.data, headLength) != 0)
+                    continue;
+                for (size_t sent = 0; sent < answer.size();) {
+                    const ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                    if (n <= 0)
                         return;
-                    break;
+                    sent += size_t(n);
                 }
+                break;
+            }
+            buffer.length -= headLength;
+            std::memmove(buffer.data, buffer.data + headLength, buffer.length);
         }
     }
 
-    QList<QPair<QByteArray, QByteArray>> m_answers;
+    std::vector<std::pair<std::string, std::string>> m_answers;
+    std::vector<Buffer> m_buffers;
     int m_listener = -1;
-    int m_epoll = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    pid_t m_child = -1;
 };
 
 // Runs `work` on a thread of its own while this thread's event loop keeps reading the server's
@@ -366,11 +397,11 @@ int main(int argc, char* argv[]) {
     int failures = 0;
     for (const auto& c : cases) {
         const QByteArray answer = answers.at(int(&c - cases)).second;
-        // Floor and server alternate, twice each, so that a passing disturbance of the machine
-        // weighs on both; the better of the two runs of each counts.
+        // Floor and server alternate, three times each, so that a passing disturbance of the
+        // machine weighs on both; the best of the three runs of each counts.
         Figures ours;
         Figures base;
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             Figures a = offTheEventLoop([&] { return measure(port, c.request, c.statusLine); });
             Figures b = offTheEventLoop([&] { return measure(floorPort, c.request, c.statusLine); });
             failures += a.failures + b.failures;
