@@ -172,7 +172,8 @@ std::optional<HttpResponse> AuthEndpoints::conflict(const RegistrationRequest& f
             409, QStringLiteral("An airport with IATA code %1 is already registered.").arg(form.iataCode));
     if (m_accounts.usernameConfusable(form.username) && !m_accounts.userWithSameUsername(form.username))
         return failureEnvelope(
-            409, QStringLiteral("This username looks too much like one that is already taken; choose another."));
+            409,
+            QStringLiteral("This username looks too much like one that is already taken; choose another."));
     if (m_accounts.usernameTaken(form.username))
         return failureEnvelope(409, QStringLiteral("This username is already taken."));
     return std::nullopt;

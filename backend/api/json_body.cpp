@@ -12,7 +12,8 @@ namespace {
 // collects the members of the top-level object and notices a key repeated in any object.
 class Scanner {
 public:
-    explicit Scanner(const QByteArray& json) : m_at(json.constData()), m_end(json.constData() + json.size()) {}
+    explicit Scanner(const QByteArray& json)
+        : m_at(json.constData()), m_end(json.constData() + json.size()) {}
 
     // False when some object repeats a key (or the text is not what Qt accepted).
     bool readTopObject(QHash<QString, JsonBody::Field>* fields) {
@@ -138,8 +139,8 @@ private:
         auto flushRun = [&] {
             if (m_at > run) {
                 // Stateless, and converting a leading byte order mark rather than skipping it.
-                QStringDecoder utf8(QStringConverter::Utf8,
-                                    QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+                QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                                QStringConverter::Flag::Stateless);
                 text += utf8.decode(QByteArrayView(run, m_at - run));
             }
         };

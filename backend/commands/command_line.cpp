@@ -176,8 +176,9 @@ Command parseServe(const QStringList& arguments) {
                        "the slow-down off."),
         QStringLiteral("SECONDS"), secondsText(throttleDefaults.maxDelayMs)};
     parser.addOptions({kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash,
-                       maxConnections, maxPerAddress, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,
+                       maxConnections, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,
                        hashThreads, hashQueue, failureDelay});
+    parser.addOption(maxPerAddress);
 
     CommandLineMessage message;
     if (!parseOptions(parser, arguments, &message))

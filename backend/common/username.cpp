@@ -47,8 +47,8 @@ QString usernameSkeleton(const QString& username) {
     for (int round = 0; round < 2; ++round) {
         UErrorCode status = U_ZERO_ERROR;
         const int32_t length =
-            uspoof_getSkeleton(checker.get(), 0, reinterpret_cast<const UChar*>(key.utf16()), int32_t(key.size()),
-                               skeleton.data(), int32_t(skeleton.size()), &status);
+            uspoof_getSkeleton(checker.get(), 0, reinterpret_cast<const UChar*>(key.utf16()),
+                               int32_t(key.size()), skeleton.data(), int32_t(skeleton.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             skeleton.resize(size_t(length) + 1);
             continue;

@@ -73,7 +73,8 @@ void HttpServer::acceptPending(QTcpServer* server) {
             serverLog(QStringLiteral("%1: connection refused, %2 are open (--max-connections)")
                           .arg(socket->peerAddress().toString())
                           .arg(m_connections));
-            refuseConnection(socket, QStringLiteral("The server has too many connections; try again shortly."));
+            refuseConnection(socket,
+                             QStringLiteral("The server has too many connections; try again shortly."));
             continue;
         }
         // TLS connections were counted against their address before their handshake.

@@ -69,10 +69,10 @@ SignInThrottle::Admission SignInThrottle::admit(const QString& address, const QS
     if (m_settings.maxDelayMs <= 0)
         return {};
     const QString pair = pairKey(address, usernameKey);
-    const qint64 checkAt = std::max(
-        {nowMs, earliestCheck(m_pairs, pair, m_settings.freeAttemptsPerUsernameAndAddress, nowMs),
-         earliestCheck(m_addresses, address, m_settings.freeAttemptsPerAddress, nowMs),
-         earliestCheck(m_usernames, usernameKey, m_settings.freeAttemptsPerUsername, nowMs)});
+    const qint64 checkAt =
+        std::max({nowMs, earliestCheck(m_pairs, pair, m_settings.freeAttemptsPerUsernameAndAddress, nowMs),
+                  earliestCheck(m_addresses, address, m_settings.freeAttemptsPerAddress, nowMs),
+                  earliestCheck(m_usernames, usernameKey, m_settings.freeAttemptsPerUsername, nowMs)});
     if (checkAt - nowMs > m_settings.maxDelayMs)
         return Admission{false, 0, checkAt - nowMs - m_settings.maxDelayMs};
     for (auto [table, key] : {std::pair{&m_pairs, &pair}, std::pair{&m_addresses, &address},

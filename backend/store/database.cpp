@@ -24,9 +24,10 @@ void Database::unavailable(const std::string& message, bool writing) {
 
 void Database::outageOver() {
     if (m_logOutages)
-        serverLog(QStringLiteral("Database available again after %1 s; %2 operations failed meanwhile.")
-                      .arg(double(QDateTime::currentMSecsSinceEpoch() - m_outage.startedMs) / 1000.0, 0, 'f', 1)
-                      .arg(m_outage.failures));
+        serverLog(
+            QStringLiteral("Database available again after %1 s; %2 operations failed meanwhile.")
+                .arg(double(QDateTime::currentMSecsSinceEpoch() - m_outage.startedMs) / 1000.0, 0, 'f', 1)
+                .arg(m_outage.failures));
     m_outage = Outage{};
 }
 

@@ -48,8 +48,8 @@ void TestBackendRequestBody::textsAreReadAsSent_data() {
         << QByteArray("{\"username\":\"\xEF\xBB\xBFops\"}") << QStringLiteral("\uFEFFops");
     QTest::newRow("raw byte order mark after an escape")
         << QByteArray("{\"username\":\"\\n\xEF\xBB\xBFops\"}") << QStringLiteral("\n\uFEFFops");
-    QTest::newRow("escaped byte order mark") << QByteArray(R"({"username":"\ufeffops"})")
-                                             << QStringLiteral("\uFEFFops");
+    QTest::newRow("escaped byte order mark")
+        << QByteArray(R"({"username":"\ufeffops"})") << QStringLiteral("\uFEFFops");
     QTest::newRow("byte order mark before the body")
         << QByteArray("\xEF\xBB\xBF{\"username\":\"ops\"}") << "ops";
     QTest::newRow("nested values with brackets and quotes in texts")

@@ -407,10 +407,11 @@ private slots:
 
     void lookAlikesOfAUserCannotBeStored() {
         AccountStore accounts(*m_db);
-        const qint64 airport = accounts.insertAirport(Airport{0, "APT-AAA-0001", "AAA", "", "", "", "", 2, 3}, 1);
+        const qint64 airport =
+            accounts.insertAirport(Airport{0, "APT-AAA-0001", "AAA", "", "", "", "", 2, 3}, 1);
         accounts.insertUser(User{0, airport, "admin", "", "", "SUPERADMIN", "h"}, 1);
-        for (const QString& lookAlike : {QStringLiteral("\u0430dmin"), QStringLiteral("\u0410DMIN"),
-                                         QStringLiteral("adrnin")}) {
+        for (const QString& lookAlike :
+             {QStringLiteral("\u0430dmin"), QStringLiteral("\u0410DMIN"), QStringLiteral("adrnin")}) {
             QVERIFY(accounts.usernameConfusable(lookAlike));
             QVERIFY(accounts.usernameTaken(lookAlike));
             Transaction transaction(*m_db);

@@ -60,7 +60,8 @@ private slots:
         QTest::newRow("two more: doubled") << 4 << true << true << qint64(200);
         QTest::newRow("capped at the maximum") << 12 << true << true << qint64(1'000);
         QTest::newRow("far beyond: still the maximum") << 60 << true << true << qint64(1'000);
-        QTest::newRow("a username from many addresses, below its threshold") << 7 << false << true << qint64(0);
+        QTest::newRow("a username from many addresses, below its threshold")
+            << 7 << false << true << qint64(0);
         QTest::newRow("a username from many addresses, beyond it") << 9 << false << true << qint64(200);
         QTest::newRow("an address for many usernames, below its free attempts")
             << 4 << true << false << qint64(0);
@@ -76,7 +77,9 @@ private slots:
         SignInThrottle throttle(settings());
         const qint64 now = failOneAfterTheOther(
             throttle, failures,
-            [&](int i) { return sameAddress ? QStringLiteral("10.0.0.1") : QStringLiteral("10.1.0.%1").arg(i); },
+            [&](int i) {
+                return sameAddress ? QStringLiteral("10.0.0.1") : QStringLiteral("10.1.0.%1").arg(i);
+            },
             [&](int i) { return sameUsername ? usernameKey("Admin") : QStringLiteral("user%1").arg(i); });
         const SignInThrottle::Admission next = throttle.admit("10.0.0.1", usernameKey("ADMIN"), now);
         QVERIFY(next.admitted);
@@ -118,7 +121,8 @@ private slots:
         QVERIFY2(checks.size() <= 6 + 20, qPrintable(QString::number(checks.size())));
         QVERIFY2(checks.size() >= 6 + 18, qPrintable(QString::number(checks.size())));
         for (qsizetype i = 7; i < checks.size(); ++i)
-            QVERIFY2(checks[i] - checks[i - 1] >= 1'000, qPrintable(QString::number(checks[i] - checks[i - 1])));
+            QVERIFY2(checks[i] - checks[i - 1] >= 1'000,
+                     qPrintable(QString::number(checks[i] - checks[i - 1])));
     }
 
     void theUserFromAnotherAddressIsNotSlowed() {
@@ -139,7 +143,8 @@ private slots:
     void successIsNoFailure() {
         SignInThrottle throttle(settings());
         qint64 now = failOneAfterTheOther(
-            throttle, 3, [](int) { return QStringLiteral("10.0.0.1"); }, [](int) { return QStringLiteral("admin"); });
+            throttle, 3, [](int) { return QStringLiteral("10.0.0.1"); },
+            [](int) { return QStringLiteral("admin"); });
         SignInThrottle::Admission right = throttle.admit("10.0.0.1", "admin", now);
         QCOMPARE(right.waitMs, qint64(100));
         throttle.succeeded("10.0.0.1", "admin");
@@ -161,8 +166,8 @@ private slots:
     void attemptsAreForgottenAfterAQuietSpell() {
         SignInThrottle throttle(settings());
         const qint64 now = failOneAfterTheOther(
-            throttle, 5, [](int) { return QStringLiteral("10.0.0.1"); }, [](int) { return QStringLiteral("admin"); },
-            1'000);
+            throttle, 5, [](int) { return QStringLiteral("10.0.0.1"); },
+            [](int) { return QStringLiteral("admin"); }, 1'000);
         QCOMPARE(throttle.admit("10.0.0.1", "admin", now).waitMs, qint64(400));
         QCOMPARE(throttle.admit("10.0.0.1", "admin", now + 400 + 60'000).waitMs, qint64(0));
         QCOMPARE(throttle.usernameAndAddressEntries(), 1);
@@ -179,8 +184,8 @@ private slots:
         QCOMPARE(throttle.usernameEntries(), 4);
         // A key that keeps failing stays: the one touched longest ago makes room.
         const qint64 now = failOneAfterTheOther(
-            throttle, 4, [](int) { return QStringLiteral("10.9.9.9"); }, [](int) { return QStringLiteral("victim"); },
-            5'000);
+            throttle, 4, [](int) { return QStringLiteral("10.9.9.9"); },
+            [](int) { return QStringLiteral("victim"); }, 5'000);
         throttle.admit("10.9.9.8", "other", now);
         QCOMPARE(throttle.admit("10.9.9.9", "victim", now + 1).waitMs, qint64(200 - 1));
     }

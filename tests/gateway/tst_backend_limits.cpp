@@ -246,7 +246,8 @@ private slots:
             QCOMPARE(other.statuses(), QList<int>{404});
         }
         // One of the eight leaves: 127.0.0.1 gets a place again.
-        const auto held = std::find_if(idle.begin(), idle.end(), [](const auto& c) { return !c->closedByServer(); });
+        const auto held =
+            std::find_if(idle.begin(), idle.end(), [](const auto& c) { return !c->closedByServer(); });
         QVERIFY(held != idle.end());
         (*held)->socket.disconnectFromHost();
         QVERIFY(waitUntil(
@@ -266,7 +267,7 @@ private slots:
         BackendStartOptions options;
         options.http = false;
         options.extraArguments = {"--max-connections", "40", "--max-connections-per-address", "8",
-                                  "--head-timeout", "30"};
+                                  "--head-timeout",    "30"};
         QVERIFY2(server->start(options), qPrintable(server->output()));
         // Thirty connections from 127.0.0.1 that never start their handshake: the server turns
         // away all but eight of them before any handshake, instead of holding thirty places
@@ -513,8 +514,8 @@ private slots:
                 QVERIFY2(status == 401 || status == 429, qPrintable(QString::number(status)));
                 (status == 401 ? checked : refused)++;
             }
-        qInfo("%d guesses in 4 s: %d checked, %d refused unchecked; the user's own sign-in took %lld ms", total,
-              checked, refused, ownMs);
+        qInfo("%d guesses in 4 s: %d checked, %d refused unchecked; the user's own sign-in took %lld ms",
+              total, checked, refused, ownMs);
         // Five at the start (0, 0, 0, 0.5 s, 1.5 s), then one for every 2 s of the attack.
         QVERIFY2(checked >= 5 && checked <= 5 + 2 + 1, qPrintable(QString::number(checked)));
         QVERIFY(refused > 0);
@@ -536,11 +537,11 @@ private slots:
     void wellBehavedClientIsServedUnderMixedAttack() {
         // All the attackers come from 127.0.0.1; the cap per address is lifted, so that the other
         // limits are the ones that hold them.
-        auto server = startServer({"--max-connections", "400", "--max-connections-per-address", "400",
-                                   "--head-timeout", "1", "--body-timeout", "1", "--idle-timeout", "2",
-                                   "--max-unsent-bytes", "65536", "--max-pending-body-bytes", "4194304",
-                                   "--hash-threads", "1"},
-                                  false);
+        auto server =
+            startServer({"--max-connections", "400", "--max-connections-per-address", "400", "--head-timeout",
+                         "1", "--body-timeout", "1", "--idle-timeout", "2", "--max-unsent-bytes", "65536",
+                         "--max-pending-body-bytes", "4194304", "--hash-threads", "1"},
+                        false);
         QVERIFY(server->isRunning());
         const qint64 pid = server->processId();
         const qint64 baseline = residentKiB(pid);

@@ -143,7 +143,8 @@ private slots:
     }
 
     void postgresStoppedAndStartedAgain() {
-        BackendProcess server(defaultBackendExecutable(), std::make_shared<TestDatabase>(TestStore::PostgreSql));
+        BackendProcess server(defaultBackendExecutable(),
+                              std::make_shared<TestDatabase>(TestStore::PostgreSql));
         QVERIFY2(server.seed({kPassword}), qPrintable(server.commandOutput()));
         BackendStartOptions options;
         options.https = false;
@@ -164,7 +165,8 @@ private slots:
         // Each request has its log line; once the last one is in, so is everything before it.
         QVERIFY(logged(server, QStringLiteral(" 503\n"), 8));
         QCOMPARE(server.output().count(QStringLiteral("Database unavailable")), 1);
-        QVERIFY2(server.output().contains(QStringLiteral("cannot connect to PostgreSQL")), qPrintable(server.output()));
+        QVERIFY2(server.output().contains(QStringLiteral("cannot connect to PostgreSQL")),
+                 qPrintable(server.output()));
         QVERIFY(!server.output().contains(QStringLiteral("Internal error")));
 
         QVERIFY2(cluster("resume", &output), qPrintable(output));
@@ -182,7 +184,8 @@ private slots:
         const QString folder = QFileInfo(database->location()).absolutePath();
         QString output;
         if (!run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=4m", "tmpfs", folder}, &output))
-            QSKIP(qPrintable(QStringLiteral("no tmpfs of its own (mounting one needs root): ") + output.trimmed()));
+            QSKIP(qPrintable(QStringLiteral("no tmpfs of its own (mounting one needs root): ") +
+                             output.trimmed()));
         auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {QStringLiteral("-l"), folder}); });
 
         BackendProcess server(defaultBackendExecutable(), database);
@@ -210,7 +213,8 @@ private slots:
         QCOMPARE(flights(server.httpPort(), token).status, 200);
         QVERIFY(logged(server, QStringLiteral("GET /backend/api/aodb/flights.php 200"), 1));
         QCOMPARE(server.output().count(QStringLiteral("Database unavailable")), 1);
-        QVERIFY2(server.output().contains(QStringLiteral("database or disk is full")), qPrintable(server.output()));
+        QVERIFY2(server.output().contains(QStringLiteral("database or disk is full")),
+                 qPrintable(server.output()));
         QVERIFY(!server.output().contains(QStringLiteral("Internal error")));
         // The reads that worked meanwhile did not end the outage.
         QCOMPARE(server.output().count(QStringLiteral("Database available again")), 0);

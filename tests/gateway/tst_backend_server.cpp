@@ -280,17 +280,20 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         const QByteArray password = "\"password\":\"" + kPassword.toUtf8() + "\"";
         // Each of these would sign in as admin if the last of the two values counted.
-        QTest::newRow("username twice") << "/auth/login.php"
-                                        << "{\"username\":\"nobody\",\"username\":\"admin\"," + password + "}";
+        QTest::newRow("username twice")
+            << "/auth/login.php"
+            << "{\"username\":\"nobody\",\"username\":\"admin\"," + password + "}";
         QTest::newRow("username twice, once escaped")
-            << "/auth/login.php" << "{\"username\":\"nobody\",\"user\\u006eame\":\"admin\"," + password + "}";
-        QTest::newRow("password twice")
-            << "/auth/login.php" << "{\"username\":\"admin\",\"password\":\"x\"," + password + "}";
+            << "/auth/login.php"
+            << "{\"username\":\"nobody\",\"user\\u006eame\":\"admin\"," + password + "}";
+        QTest::newRow("password twice") << "/auth/login.php"
+                                        << "{\"username\":\"admin\",\"password\":\"x\"," + password + "}";
         QTest::newRow("twice in a nested object")
             << "/auth/login.php"
             << "{\"username\":\"admin\"," + password + ",\"device\":[{\"id\":1,\"id\":2}]}";
-        QTest::newRow("registration") << "/auth/register.php"
-                                      << json(registration("MIA", "mia_director")).replace("{", "{\"name\":\"X\",");
+        QTest::newRow("registration")
+            << "/auth/register.php"
+            << json(registration("MIA", "mia_director")).replace("{", "{\"name\":\"X\",");
     }
 
     void bodiesThatNameAKeyTwiceAreRefused() {
@@ -307,8 +310,9 @@ private slots:
     void keysAreReadAsSent() {
         // A byte order mark at the start of a key makes another key, not a second "username":
         // the sign-in is for "nobody", and not refused as naming a key twice.
-        const QByteArray body = "{\"username\":\"nobody\",\"\xEF\xBB\xBFusername\":\"admin\",\"password\":\"" +
-                                kPassword.toUtf8() + "\"}";
+        const QByteArray body =
+            "{\"username\":\"nobody\",\"\xEF\xBB\xBFusername\":\"admin\",\"password\":\"" +
+            kPassword.toUtf8() + "\"}";
         const Answer answer = exchange("POST", endpoint(m_server.httpBaseUrl(), "/auth/login.php"), body);
         QCOMPARE(answer.status, 401);
         QVERIFY(!answer.body.contains("data"));
@@ -737,7 +741,8 @@ private slots:
         // Letters of other scripts that only look like a taken name's.
         const QString lookAlike =
             QStringLiteral("This username looks too much like one that is already taken; choose another.");
-        QTest::newRow("Cyrillic a in admin") << with("username", QStringLiteral("\u0430dmin")) << 409 << lookAlike;
+        QTest::newRow("Cyrillic a in admin")
+            << with("username", QStringLiteral("\u0430dmin")) << 409 << lookAlike;
         QTest::newRow("Cyrillic capital A in ADMIN")
             << with("username", QStringLiteral("\u0410DMIN")) << 409 << lookAlike;
         QTest::newRow("Greek omicron in ops_duty")
