@@ -2,6 +2,7 @@
 
 #include "api/envelope.h"
 #include "common/server_log.h"
+#include "store/database.h"
 
 namespace qel::backend {
 
@@ -41,7 +42,17 @@ HttpResponse ApiRouter::protocolError(int status, const QString& message) {
     return failureEnvelope(status, message);
 }
 
+HttpResponse storeUnavailable() {
+    // The store logs the outage itself, once, rather than once per request.
+    HttpResponse response =
+        failureEnvelope(503, QStringLiteral("The database is unavailable at the moment; try again shortly."));
+    response.headers.append({QByteArray("Retry-After"), QByteArray::number(kStoreRetryAfterSeconds)});
+    return response;
+}
+
 HttpResponse internalError(const QByteArray& path, const std::exception& error) {
+    if (dynamic_cast<const StoreUnavailable*>(&error))
+        return storeUnavailable();
     serverLog(QStringLiteral("Internal error on %1: %2")
                   .arg(QString::fromLatin1(path), QString::fromUtf8(error.what())),
               LogLevel::Error);

@@ -1,8 +1,8 @@
 #pragma once
 
 // Maps "<base path><endpoint path>" and a method to an endpoint, and turns everything that
-// is not a served request into an envelope: 404 for unknown paths, 405 for wrong methods, 500
-// for internal failures.
+// is not a served request into an envelope: 404 for unknown paths, 405 for wrong methods, 503
+// when the database cannot serve, 500 for internal failures.
 
 #include "http/http_handler.h"
 
@@ -43,8 +43,14 @@ private:
 };
 
 // Logs an exception that escaped an endpoint (never its request's contents) and gives the 500
-// answer for it.
+// answer for it; for a database that cannot serve now (StoreUnavailable), the 503 answer of
+// storeUnavailable() instead.
 HttpResponse internalError(const QByteArray& path, const std::exception& error);
+
+// How long a client is told to wait when the database is unavailable.
+constexpr int kStoreRetryAfterSeconds = 5;
+// 503 with Retry-After: the database is down, unreachable or cannot write.
+HttpResponse storeUnavailable();
 
 // Runs `work`, answering 500 when it throws. For the parts of an endpoint that run later.
 void answerOrFail(const QByteArray& path, const HttpRespond& respond, const std::function<void()>& work);

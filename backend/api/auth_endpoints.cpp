@@ -4,6 +4,7 @@
 #include "api/envelope.h"
 #include "api/json_body.h"
 #include "api/profile_json.h"
+#include "common/client_address.h"
 #include "common/server_log.h"
 #include "common/username.h"
 #include "security/secret_memory.h"
@@ -13,6 +14,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -23,7 +25,6 @@ namespace {
 // The same words for an unknown user and a wrong password, so that answers do not tell which
 // usernames exist.
 const QString kBadCredentials = QStringLiteral("Invalid username or password.");
-const QString kNotJson = QStringLiteral("The request body must be a JSON object.");
 const QString kUserDisabled = QStringLiteral("This account is disabled. Ask your administrator.");
 
 constexpr char kFirstUserRole[] = "SUPERADMIN";
@@ -46,9 +47,10 @@ AuthEndpoints::AuthEndpoints(Database& db, AccountStore& accounts, SessionManage
 
 void AuthEndpoints::login(const HttpRequest& request, const HttpRequestContext& context,
                           const HttpRespond& respond) {
-    auto body = JsonBody::parse(request.body);
+    QString problem;
+    auto body = JsonBody::parse(request.body, &problem);
     if (!body)
-        return respond(failureEnvelope(400, kNotJson));
+        return respond(failureEnvelope(400, problem));
     SignIn attempt;
     attempt.path = request.path;
     attempt.username = body->text("username").trimmed();
@@ -58,20 +60,39 @@ void AuthEndpoints::login(const HttpRequest& request, const HttpRequestContext& 
         return respond(failureEnvelope(400, QStringLiteral("Username and password are required.")));
     }
     attempt.usernameKey = usernameKey(attempt.username);
-    attempt.address = context.peer.toString();
+    attempt.address = clientAddressKey(context.peer);
     attempt.respond = respond;
 
-    const qint64 delay = m_throttle.delayMs(attempt.address, attempt.usernameKey, m_uptime.elapsed());
-    if (delay <= 0)
+    // Counted now, on arrival: attempts sent in parallel wait for their turn like attempts sent
+    // one after the other, and those whose turn is too far off are refused unchecked.
+    const SignInThrottle::Admission admission =
+        m_throttle.admit(attempt.address, attempt.usernameKey, m_uptime.elapsed());
+    if (!admission.admitted) {
+        const qint64 seconds = std::max<qint64>(1, (admission.retryAfterMs + 999) / 1000);
+        HttpResponse response = failureEnvelope(
+            429, QStringLiteral("Too many failed sign-in attempts; try again in %1 seconds.").arg(seconds));
+        response.headers.append({QByteArray("Retry-After"), QByteArray::number(seconds)});
+        return respond(response);
+    }
+    if (admission.waitMs <= 0)
         return checkPassword(attempt);
     // The attempt waits without holding anything but its connection, which sends nothing else
     // meanwhile.
-    QTimer::singleShot(delay, &m_workers, [this, attempt] {
+    QTimer::singleShot(admission.waitMs, &m_workers, [this, attempt] {
         answerOrFail(attempt.path, attempt.respond, [&] { checkPassword(attempt); });
     });
 }
 
 void AuthEndpoints::checkPassword(const SignIn& attempt) {
+    try {
+        startCheck(attempt);
+    } catch (...) {
+        m_throttle.notChecked(attempt.address, attempt.usernameKey);
+        throw;
+    }
+}
+
+void AuthEndpoints::startCheck(const SignIn& attempt) {
     const std::optional<User> user = m_accounts.userByUsername(attempt.username);
     const QByteArray hash = user ? user->passwordHash : QByteArray();
     auto matches = std::make_shared<bool>(false);
@@ -89,6 +110,7 @@ void AuthEndpoints::checkPassword(const SignIn& attempt) {
         });
     if (!queued) {
         wipeShared(attempt.password);
+        m_throttle.notChecked(attempt.address, attempt.usernameKey);
         attempt.respond(busy());
     }
 }
@@ -96,7 +118,7 @@ void AuthEndpoints::checkPassword(const SignIn& attempt) {
 void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User>& user,
                                  bool passwordMatches) {
     if (!user || !passwordMatches) {
-        m_throttle.recordFailure(attempt.address, attempt.usernameKey, m_uptime.elapsed());
+        // Already counted when it arrived.
         serverLog(user ? QStringLiteral("Sign-in refused: wrong password for user %1").arg(user->id)
                        : QStringLiteral("Sign-in refused: unknown user"),
                   LogLevel::Notice);
@@ -114,8 +136,8 @@ void AuthEndpoints::finishSignIn(const SignIn& attempt, const std::optional<User
             failureEnvelope(403, user->disabledAt ? kUserDisabled : SessionManager::kAirportDisabled));
     }
 
+    m_throttle.succeeded(attempt.address, attempt.usernameKey);
     const QByteArray token = m_sessions.open(*user);
-    m_throttle.recordSuccess(attempt.usernameKey);
     serverLog(QStringLiteral("Signed in: user %1 of %2").arg(user->id).arg(airport->dataId));
     attempt.respond(successEnvelope(QJsonObject{{"token", QString::fromLatin1(token)},
                                                 {"user", userJson(*user)},
@@ -132,9 +154,10 @@ void AuthEndpoints::registerAirport(const HttpRequest& request, const HttpReques
         return respond(failureEnvelope(
             403, QStringLiteral("Registration of new airports is closed on this server. Ask its operator.")));
     }
-    auto body = JsonBody::parse(request.body);
+    QString problem;
+    auto body = JsonBody::parse(request.body, &problem);
     if (!body)
-        return respond(failureEnvelope(400, kNotJson));
+        return respond(failureEnvelope(400, problem));
     auto read = RegistrationRequest::read(*body);
     if (const QString* problem = std::get_if<QString>(&read))
         return respond(failureEnvelope(400, *problem));
@@ -174,6 +197,10 @@ std::optional<HttpResponse> AuthEndpoints::conflict(const RegistrationRequest& f
     if (m_accounts.iataCodeTaken(form.iataCode))
         return failureEnvelope(
             409, QStringLiteral("An airport with IATA code %1 is already registered.").arg(form.iataCode));
+    if (m_accounts.usernameConfusable(form.username) && !m_accounts.userWithSameUsername(form.username))
+        return failureEnvelope(
+            409,
+            QStringLiteral("This username looks too much like one that is already taken; choose another."));
     if (m_accounts.usernameTaken(form.username))
         return failureEnvelope(409, QStringLiteral("This username is already taken."));
     return std::nullopt;

@@ -7,7 +7,8 @@
 // verified on a worker, then opens the session; a registration is checked (including a taken
 // IATA code or username, before any hashing), hashed on a worker, then stored. When the
 // workers' queue is full the answer is 503. Failed sign-ins slow down later attempts from the
-// same address or for the same username (SignInThrottle). A disabled user, or a user of a
+// same address or for the same username (SignInThrottle); an attempt beyond the throttle's
+// longest wait is answered 429 at once, its password unchecked. A disabled user, or a user of a
 // disabled airport, is refused once its password has been checked, so that the refusal tells
 // nothing to someone who does not know the password. With registration closed, every
 // registration is refused before its body is read. Passwords are wiped once hashed or checked.
@@ -48,7 +49,10 @@ private:
         QString address;
         HttpRespond respond;
     };
+    // Looks the user up and hands the password to a hashing thread; an attempt that ends here
+    // unchecked is given back to the throttle.
     void checkPassword(const SignIn& attempt);
+    void startCheck(const SignIn& attempt);
     void finishSignIn(const SignIn& attempt, const std::optional<User>& user, bool passwordMatches);
 
     std::optional<HttpResponse> conflict(const RegistrationRequest& form) const;

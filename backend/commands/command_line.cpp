@@ -136,6 +136,11 @@ Command parseServe(const QStringList& arguments) {
         QStringLiteral("max-connections"),
         QStringLiteral("Connections open at once; one more is answered 503 and closed."), QStringLiteral("N"),
         QString::number(connectionDefaults.maxConnections)};
+    const QCommandLineOption maxPerAddress{
+        QStringLiteral("max-connections-per-address"),
+        QStringLiteral("Connections open at once from one client address (IPv6: one /64); one more is "
+                       "answered 503 and closed. Behind a reverse proxy, set it to --max-connections."),
+        QStringLiteral("N"), QString::number(connectionDefaults.maxConnectionsPerAddress)};
     const QCommandLineOption idleTimeout{
         QStringLiteral("idle-timeout"),
         QStringLiteral("Seconds a connection may wait between requests, or without reading its answers."),
@@ -170,7 +175,8 @@ Command parseServe(const QStringList& arguments) {
     const QCommandLineOption failureDelay{
         QStringLiteral("failure-delay-max"),
         QStringLiteral("Longest wait imposed on sign-ins from an address or for a username after repeated "
-                       "failures; 0 turns the slow-down off."),
+                       "failures; an attempt whose turn is further off is answered 429 unchecked. 0 turns "
+                       "the slow-down off."),
         QStringLiteral("SECONDS"), secondsText(throttleDefaults.maxDelayMs)};
     parser.addOptions({kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash,
                        maxConnections, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,
@@ -188,7 +194,7 @@ Command parseServe(const QStringList& arguments) {
             "systemd's journal; \"plain\": time-stamped lines; \"auto\": journal when standard "
             "error is the journal (JOURNAL_STREAM)."),
         QStringLiteral("auto|plain|journal"), QStringLiteral("auto")};
-    parser.addOptions({registration, logFormat});
+    parser.addOptions({registration, logFormat, maxPerAddress});
 
     CommandLineMessage message;
     if (!parseOptions(parser, arguments, &message))
@@ -225,6 +231,8 @@ Command parseServe(const QStringList& arguments) {
     ConnectionLimits& limits = options.limits;
     limits.maxConnections =
         int(parseInteger(parser.value(maxConnections), 1, 1'000'000, name(maxConnections)));
+    limits.maxConnectionsPerAddress =
+        int(parseInteger(parser.value(maxPerAddress), 1, 1'000'000, name(maxPerAddress)));
     limits.idleTimeoutMs = int(parseSeconds(parser.value(idleTimeout), 1, kDay, name(idleTimeout)));
     limits.headTimeoutMs = int(parseSeconds(parser.value(headTimeout), 1, kDay, name(headTimeout)));
     limits.bodyTimeoutMs = int(parseSeconds(parser.value(bodyTimeout), 1, kDay, name(bodyTimeout)));

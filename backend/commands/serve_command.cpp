@@ -78,6 +78,8 @@ int runServe(const ServeOptions& options) {
         return 1;
     }
 
+    // Serving from here on: an outage is logged once, not with every request it fails.
+    db->logOutages();
     BackendService service(*db, options.service);
     HttpServer server(service.handler(), HttpLimits{}, options.limits);
     if (options.httpPort && !server.listenPlain(options.address, *options.httpPort)) {

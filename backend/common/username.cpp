@@ -1,5 +1,11 @@
 #include "common/username.h"
 
+#include <unicode/uspoof.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
 namespace qel::backend {
 
 namespace {
@@ -22,6 +28,36 @@ QString usernameKey(const QString& username) {
     return username.normalized(QString::NormalizationForm_KC)
         .toCaseFolded()
         .normalized(QString::NormalizationForm_KC);
+}
+
+QString usernameSkeleton(const QString& username) {
+    struct Closer {
+        void operator()(USpoofChecker* checker) const { uspoof_close(checker); }
+    };
+    // Only read after it is made, which ICU allows from any thread.
+    static const std::unique_ptr<USpoofChecker, Closer> checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, Closer> made(uspoof_open(&status));
+        if (U_FAILURE(status))
+            throw std::runtime_error(std::string("ICU spoof checker: ") + u_errorName(status));
+        return made;
+    }();
+    const QString key = usernameKey(username);
+    std::vector<UChar> skeleton(size_t(key.size()) * 2 + 16);
+    for (int round = 0; round < 2; ++round) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length =
+            uspoof_getSkeleton(checker.get(), 0, reinterpret_cast<const UChar*>(key.utf16()),
+                               int32_t(key.size()), skeleton.data(), int32_t(skeleton.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            skeleton.resize(size_t(length) + 1);
+            continue;
+        }
+        if (U_FAILURE(status))
+            throw std::runtime_error(std::string("ICU confusable skeleton: ") + u_errorName(status));
+        return QString(reinterpret_cast<const QChar*>(skeleton.data()), length);
+    }
+    throw std::runtime_error("ICU confusable skeleton: the skeleton kept growing");
 }
 
 bool hasInvisibleCharacters(const QString& text) {

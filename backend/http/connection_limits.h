@@ -17,6 +17,10 @@ struct ConnectionLimits {
     int bodyTimeoutMs = 30'000;
     // Connections open at once; one more is refused with 503.
     int maxConnections = 512;
+    // Connections open at once from one client address (clientAddressKey()), so that one client
+    // holding idle connections cannot take all of maxConnections from everyone else. Behind a
+    // reverse proxy every connection comes from the proxy: there it is set to maxConnections.
+    int maxConnectionsPerAddress = 64;
     // A connection is not read while more than this many bytes of its answers are unsent, so a
     // client that sends without reading cannot make the server buffer without bound.
     qint64 maxUnsentBytes = 1024 * 1024;

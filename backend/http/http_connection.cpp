@@ -27,6 +27,9 @@ HttpConnection::HttpConnection(QTcpSocket* socket, HttpHandler& handler, const H
       m_parser(httpLimits), m_context{socket->peerAddress()}, m_peer(socket->peerAddress().toString()) {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kSocketReadBufferBytes);
+    // Every answer goes out in one write; holding its last segment back until the client
+    // acknowledges the previous one (Nagle) only adds the client's delayed-acknowledgement wait.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_clock.start();
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &HttpConnection::deadlinePassed);
@@ -149,9 +152,13 @@ void HttpConnection::answer(quint64 requestId, const QByteArray& target, const H
 }
 
 void HttpConnection::send(const QByteArray& target, const HttpResponse& response, bool keepAlive) {
-    // Head and body go separately so that a large body is not copied once more.
-    m_socket->write(response.head(keepAlive));
-    m_socket->write(response.body);
+    // One write per answer: written separately, a kept-alive client acknowledged the head late
+    // (delayed ACK) and the body waited for that, some 40 ms per answer. Copying the body once
+    // more costs far less than that even for the largest lists.
+    QByteArray bytes = response.head(keepAlive);
+    bytes.reserve(bytes.size() + response.body.size());
+    bytes += response.body;
+    m_socket->write(bytes);
     serverLog(QStringLiteral("%1 %2 %3").arg(m_peer, QString::fromLatin1(target)).arg(response.status));
 }
 

@@ -1,5 +1,6 @@
 #include "http/http_server.h"
 
+#include "common/client_address.h"
 #include "common/server_log.h"
 #include "http/http_connection.h"
 
@@ -14,6 +15,17 @@ constexpr int kRefusalLingerMs = 2'000;
 
 } // namespace
 
+void ScreeningSslServer::incomingConnection(qintptr descriptor) {
+    QSslServer::incomingConnection(descriptor);
+    // The socket the base class just made is its newest child.
+    const QObjectList& made = children();
+    auto* socket = made.isEmpty() ? nullptr : qobject_cast<QSslSocket*>(made.constLast());
+    if (!socket || socket->socketDescriptor() != descriptor || !admit || admit(socket))
+        return;
+    socket->abort();
+    socket->deleteLater();
+}
+
 HttpServer::HttpServer(HttpHandler& handler, const HttpLimits& httpLimits, const ConnectionLimits& limits,
                        QObject* parent)
     : QObject(parent), m_handler(handler), m_httpLimits(httpLimits), m_limits(limits),
@@ -22,6 +34,7 @@ HttpServer::HttpServer(HttpHandler& handler, const HttpLimits& httpLimits, const
     // still in their handshake, which the TLS server may count as pending.
     m_plain.setMaxPendingConnections(limits.maxConnections);
     m_tls.setMaxPendingConnections(limits.maxConnections);
+    m_tls.admit = [this](QSslSocket* socket) { return admitFromAddress(socket); };
     connect(&m_plain, &QTcpServer::pendingConnectionAvailable, this, [this] { acceptPending(&m_plain); });
     connect(&m_tls, &QTcpServer::pendingConnectionAvailable, this, [this] { acceptPending(&m_tls); });
     // A socket whose TLS handshake fails never becomes pending; release it here.
@@ -57,7 +70,18 @@ bool HttpServer::listenTls(const QHostAddress& address, quint16 port,
 void HttpServer::acceptPending(QTcpServer* server) {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         if (m_connections >= m_limits.maxConnections) {
-            refuseConnection(socket);
+            serverLog(QStringLiteral("%1: connection refused, %2 are open (--max-connections)")
+                          .arg(socket->peerAddress().toString())
+                          .arg(m_connections),
+                      LogLevel::Warning);
+            refuseConnection(socket,
+                             QStringLiteral("The server has too many connections; try again shortly."));
+            continue;
+        }
+        // TLS connections were counted against their address before their handshake.
+        if (server == &m_plain && !admitFromAddress(socket)) {
+            refuseConnection(socket,
+                             QStringLiteral("Too many connections from your address; try again shortly."));
             continue;
         }
         ++m_connections;
@@ -66,18 +90,40 @@ void HttpServer::acceptPending(QTcpServer* server) {
     }
 }
 
-void HttpServer::refuseConnection(QTcpSocket* socket) {
-    serverLog(QStringLiteral("%1: connection refused, %2 are open (--max-connections)")
-                  .arg(socket->peerAddress().toString())
-                  .arg(m_connections),
-              LogLevel::Warning);
+bool HttpServer::admitFromAddress(QTcpSocket* socket) {
+    const QString address = clientAddressKey(socket->peerAddress());
+    int& open = m_perAddress[address];
+    if (open >= m_limits.maxConnectionsPerAddress) {
+        // One line when an address reaches its cap, not one per refused connection: a client
+        // that keeps opening connections would otherwise fill the log.
+        if (!m_refusingAddresses.contains(address)) {
+            m_refusingAddresses.insert(address);
+            serverLog(QStringLiteral("%1: connections refused beyond %2 from this address "
+                                     "(--max-connections-per-address)")
+                          .arg(address)
+                          .arg(m_limits.maxConnectionsPerAddress),
+                      LogLevel::Warning);
+        }
+        return false;
+    }
+    ++open;
+    connect(socket, &QObject::destroyed, this, [this, address] {
+        const auto found = m_perAddress.find(address);
+        if (found == m_perAddress.end())
+            return;
+        if (--*found <= 0)
+            m_perAddress.erase(found);
+        m_refusingAddresses.remove(address);
+    });
+    return true;
+}
+
+void HttpServer::refuseConnection(QTcpSocket* socket, const QString& message) {
     socket->setParent(this);
-    HttpResponse response = m_handler.protocolError(
-        503, QStringLiteral("The server has too many connections; try again shortly."));
+    HttpResponse response = m_handler.protocolError(503, message);
     response.closeConnection = true;
     response.headers.append({QByteArray("Retry-After"), QByteArray("1")});
-    socket->write(response.head(false));
-    socket->write(response.body);
+    socket->write(response.head(false) + response.body);
     socket->disconnectFromHost();
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(kRefusalLingerMs, socket, [socket] {

@@ -143,21 +143,31 @@ std::optional<User> AccountStore::userWithSameUsername(const QString& username) 
 bool AccountStore::usernameTaken(const QString& username) const {
     auto query = m_db.prepare("SELECT 1 FROM users WHERE username_key = ?");
     query->bindText(1, usernameKey(username));
+    return query->step() || usernameConfusable(username);
+}
+
+bool AccountStore::usernameConfusable(const QString& username) const {
+    auto query = m_db.prepare("SELECT 1 FROM users WHERE username_skeleton = ?");
+    query->bindText(1, usernameSkeleton(username));
     return query->step();
 }
 
 qint64 AccountStore::insertUser(const User& user, qint64 createdAt) {
-    auto insert =
-        m_db.prepare("INSERT INTO users (airport_id, username, username_key, email, full_name, role, "
-                     "password_hash, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
+    // The unique index on username_key refuses the same name; a look-alike has to be looked for.
+    if (usernameConfusable(user.username))
+        throw UniqueViolation("a username that looks like \"" + user.username.toStdString() + "\" exists");
+    auto insert = m_db.prepare(
+        "INSERT INTO users (airport_id, username, username_key, username_skeleton, email, full_name, role, "
+        "password_hash, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
     insert->bindInt(1, user.airportId);
     insert->bindText(2, user.username);
     insert->bindText(3, usernameKey(user.username));
-    insert->bindText(4, user.email);
-    insert->bindText(5, user.fullName);
-    insert->bindText(6, user.role);
-    insert->bindText(7, QString::fromLatin1(user.passwordHash));
-    insert->bindInt(8, createdAt);
+    insert->bindText(4, usernameSkeleton(user.username));
+    insert->bindText(5, user.email);
+    insert->bindText(6, user.fullName);
+    insert->bindText(7, user.role);
+    insert->bindText(8, QString::fromLatin1(user.passwordHash));
+    insert->bindInt(9, createdAt);
     if (!insert->step())
         throw StoreError("insert returned no id");
     return insert->columnInt(0);

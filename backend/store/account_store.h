@@ -64,8 +64,14 @@ public:
     std::optional<User> userByUsername(const QString& username) const;
     // A user whose username is the same after normalisation and case folding (usernameKey()).
     std::optional<User> userWithSameUsername(const QString& username) const;
-    bool usernameTaken(const QString& username) const; // in the same sense
-    // Stores the user with its username key; a username taken in that sense is a UniqueViolation.
+    // True when a user has the same username in that sense, or one that looks like it
+    // (usernameSkeleton()): either way a new user cannot have it.
+    bool usernameTaken(const QString& username) const;
+    // True when an existing username looks like this one (the same confusable skeleton).
+    bool usernameConfusable(const QString& username) const;
+    // Stores the user with its username key and skeleton. A username taken in the sense of
+    // usernameTaken() is a UniqueViolation; run it in a transaction, so that the look-alike
+    // check and the insert see the same users.
     qint64 insertUser(const User& user, qint64 createdAt);
     // Users in the order they were added; all of them, or those of one airport.
     QList<User> users(std::optional<qint64> airportId = std::nullopt) const;

@@ -28,6 +28,14 @@ public:
     using StoreError::StoreError;
 };
 
+// The database cannot serve now, through no fault of the request: the server is down or out of
+// reach, the disk is full, the file cannot be written or is locked for too long. The same
+// request may succeed later.
+class StoreUnavailable : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 enum class SqlDialect { Sqlite, PostgreSql };
 
 // One prepared statement and, while it runs, its current result row.
@@ -80,6 +88,35 @@ public:
     virtual void commit() = 0;
     // Never throws: a connection that is already gone has nothing left to roll back.
     virtual void rollback() noexcept = 0;
+
+    // From now on, an outage (the first StoreUnavailable after the database worked) is logged
+    // once, with its cause, and its end once more, instead of once per failed request. A
+    // server turns this on once it serves; a command that runs once has no use for it.
+    void logOutages() { m_logOutages = true; }
+
+protected:
+    // For the engines. `writing`: the operation would have changed the database. A disk that
+    // is full, or a file that cannot be written, still lets reads through: an outage that only
+    // writes have met ends only with a write that went through; one that reads met too ends
+    // with any operation that worked.
+    [[noreturn]] void unavailable(const std::string& message, bool writing);
+    // An operation worked; a write only counts once it is committed.
+    void worked(bool writing) {
+        if (m_outage.active && (writing || !m_outage.writesOnly))
+            outageOver();
+    }
+
+private:
+    void outageOver();
+
+    struct Outage {
+        bool active = false;
+        bool writesOnly = false;
+        qint64 startedMs = 0;
+        qint64 failures = 0;
+    };
+    Outage m_outage;
+    bool m_logOutages = false;
 };
 
 // Rolls back unless commit() was called.

@@ -9,6 +9,7 @@
 #include <libpq-fe.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace qel::backend {
@@ -33,16 +34,21 @@ std::string trimmed(const char* text) {
     return QByteArray(text ? text : "").trimmed().toStdString();
 }
 
-// The primary message and SQLSTATE only: the detail lines can quote the values of a row.
-[[noreturn]] void throwResultError(const char* what, const PGresult* result, const PGconn* conn) {
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    std::string message = std::string(what) + ": " + trimmed(primary ? primary : PQerrorMessage(conn));
-    if (state)
-        message += std::string(" (SQLSTATE ") + state + ")";
-    if (state && std::strcmp(state, kUniqueViolationState) == 0)
-        throw UniqueViolation(message);
-    throw StoreError(message);
+// SQLSTATEs that say the database cannot serve now, whatever the request: a lost or refused
+// connection (class 08), insufficient resources such as a full disk or too many connections
+// (53), a server shutting down or starting (57P01 to 57P03), system and I/O errors (58), and a
+// server that only reads (25006, a standby after a fail-over).
+bool meansUnavailable(const char* state) {
+    if (!state)
+        return false;
+    const QByteArrayView code(state);
+    return code.startsWith("08") || code.startsWith("53") || code.startsWith("58") || code == "57P01" ||
+           code == "57P02" || code == "57P03" || code == "25006";
+}
+
+// A full disk or a read-only server fails writes only; the others fail everything.
+bool failsWritesOnly(const char* state) {
+    return state && (std::strcmp(state, "53100") == 0 || std::strcmp(state, "25006") == 0);
 }
 
 bool succeeded(const PGresult* result) {
@@ -302,6 +308,26 @@ PostgresDatabase::~PostgresDatabase() {
     PQfinish(m_conn);
 }
 
+// The primary message and SQLSTATE only: the detail lines can quote the values of a row.
+void PostgresDatabase::throwResultError(const char* what, const PGresult* result, bool writing) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string message = std::string(what) + ": " + trimmed(primary ? primary : PQerrorMessage(m_conn));
+    if (state)
+        message += std::string(" (SQLSTATE ") + state + ")";
+    if (state && std::strcmp(state, kUniqueViolationState) == 0)
+        throw UniqueViolation(message);
+    // No answer at all: the connection broke under the request.
+    if (meansUnavailable(state) || !result || PQstatus(m_conn) != CONNECTION_OK)
+        unavailableBecause(message, writing && failsWritesOnly(state));
+    throw StoreError(message);
+}
+
+void PostgresDatabase::unavailableBecause(const std::string& message, bool writing) {
+    unavailable(withoutPassword(QString::fromStdString(message), QString::fromUtf8(m_uri)).toStdString(),
+                writing);
+}
+
 void PostgresDatabase::connect() {
     // Keywords after "dbname" override the URI: the program reads and writes UTF-8 only.
     // A time limit on connecting keeps a dead server from holding a request forever, unless
@@ -323,11 +349,13 @@ void PostgresDatabase::connect() {
     PQsetNoticeReceiver(m_conn, &forwardWarnings, nullptr);
 }
 
-void PostgresDatabase::checkConnection() const {
+void PostgresDatabase::checkConnection() {
     if (!m_conn)
         throw StoreError("cannot connect to PostgreSQL: out of memory");
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        throw StoreError("cannot connect to PostgreSQL: " + trimmed(PQerrorMessage(m_conn)));
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        m_lastRefusedConnect.start();
+        unavailableBecause("cannot connect to PostgreSQL: " + trimmed(PQerrorMessage(m_conn)), false);
+    }
     const char* encoding = PQparameterStatus(m_conn, "server_encoding");
     if (!encoding || std::strcmp(encoding, "UTF8") != 0)
         throw StoreError(std::string("the PostgreSQL database must use the UTF8 encoding, not ") +
@@ -340,21 +368,35 @@ QString PostgresDatabase::description() const {
              QString::fromUtf8(PQport(m_conn)), QString::fromUtf8(PQuser(m_conn)));
 }
 
-template <typename Attempt> PgResult PostgresDatabase::withReconnect(const char* what, Attempt attempt) {
+template <typename Attempt>
+PgResult PostgresDatabase::withReconnect(const char* what, bool writing, Attempt attempt) {
     const bool mayRetry = !m_inTransaction;
     for (int round = 0;; ++round) {
         if (PQstatus(m_conn) != CONNECTION_OK) {
             // A lost connection took its transaction with it; only a fresh start can go on.
             if (!mayRetry)
-                throw StoreError(std::string(what) + ": the connection to PostgreSQL was lost");
+                unavailableBecause(std::string(what) + ": the connection to PostgreSQL was lost", false);
+            // A server that refused a moment ago is not asked again at once: while it is down,
+            // requests are answered without each one waiting for a refusal (or a time-out).
+            if (m_lastRefusedConnect.isValid() && m_lastRefusedConnect.elapsed() < kReconnectPauseMs)
+                unavailableBecause(std::string(what) + ": " + trimmed(PQerrorMessage(m_conn)), false);
             connect();
         }
         PgResult result = attempt();
-        if (result && succeeded(result.get()))
+        if (result && succeeded(result.get())) {
+            // A write proves that the database takes writes if it changed a row (a DELETE of
+            // nothing writes nothing, even on a full disk), and inside a transaction only once
+            // that is committed.
+            const bool changedRows = writing && std::atoi(PQcmdTuples(result.get())) > 0;
+            if (m_inTransaction)
+                m_transactionChangedRows = m_transactionChangedRows || changedRows;
+            else
+                worked(changedRows);
             return result;
+        }
         if (PQstatus(m_conn) == CONNECTION_BAD && mayRetry && round == 0)
             continue;
-        throwResultError(what, result.get(), m_conn);
+        throwResultError(what, result.get(), writing);
     }
 }
 
@@ -364,14 +406,17 @@ const QByteArray& PostgresDatabase::preparedName(const QByteArray& sql) {
         return *found;
     const QByteArray name = "qel_" + QByteArray::number(m_prepared.size() + 1);
     PgResult result(PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr));
+    // A connection lost here is for run() to find: it connects again before it gives up.
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+        throw StoreError("prepare: the connection to PostgreSQL was lost");
     if (!result || !succeeded(result.get()))
-        throwResultError("prepare", result.get(), m_conn);
+        throwResultError("prepare", result.get(), false);
     return *m_prepared.insert(sql, name);
 }
 
 PgResult PostgresDatabase::run(const QByteArray& sql, const std::vector<const char*>& values,
                                const std::vector<int>& lengths, const std::vector<int>& formats) {
-    return withReconnect("query", [&]() -> PgResult {
+    return withReconnect("query", !sql.startsWith("SELECT"), [&]() -> PgResult {
         const QByteArray* name = nullptr;
         try {
             name = &preparedName(sql);
@@ -386,7 +431,9 @@ PgResult PostgresDatabase::run(const QByteArray& sql, const std::vector<const ch
 }
 
 void PostgresDatabase::execute(const QByteArray& sql) {
-    withReconnect("execute", [&] { return PgResult(PQexec(m_conn, sql.constData())); });
+    // What execute() runs (BEGIN, settings, schema changes) says nothing about whether the
+    // database takes writes; COMMIT goes through commit().
+    withReconnect("execute", false, [&] { return PgResult(PQexec(m_conn, sql.constData())); });
 }
 
 std::unique_ptr<Statement> PostgresDatabase::prepare(const QByteArray& sql) {
@@ -398,16 +445,18 @@ std::unique_ptr<Statement> PostgresDatabase::prepare(const QByteArray& sql) {
 void PostgresDatabase::beginWrite() {
     execute("BEGIN");
     m_inTransaction = true;
+    m_transactionChangedRows = false;
 }
 
 void PostgresDatabase::commit() {
     PgResult result(PQexec(m_conn, "COMMIT"));
     m_inTransaction = false;
     if (!result || !succeeded(result.get()))
-        throwResultError("commit", result.get(), m_conn);
+        throwResultError("commit", result.get(), true);
     // COMMIT of a transaction that had failed answers ROLLBACK instead of an error.
     if (std::strcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
         throw StoreError("commit: the transaction had failed and was rolled back");
+    worked(m_transactionChangedRows);
 }
 
 void PostgresDatabase::rollback() noexcept {

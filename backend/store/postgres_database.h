@@ -10,6 +10,7 @@
 
 #include "store/database.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <vector>
@@ -85,17 +86,27 @@ public:
                  const std::vector<int>& lengths, const std::vector<int>& formats);
 
 private:
-    void connect();
-    void checkConnection() const;
-    // Runs `attempt` and, when the connection turns out to be lost and no transaction was open,
-    // connects again and runs it once more.
-    template <typename Attempt> PgResult withReconnect(const char* what, Attempt attempt);
-    const QByteArray& preparedName(const QByteArray& sql);
+    // After a refused connection, requests fail at once for this long before the server is
+    // asked again.
+    static constexpr qint64 kReconnectPauseMs = 1'000;
 
+    void connect();
+    void checkConnection();
+    // Runs `attempt` and, when the connection turns out to be lost and no transaction was open,
+    // connects again and runs it once more. `writing`: the statement changes the database.
+    template <typename Attempt> PgResult withReconnect(const char* what, bool writing, Attempt attempt);
+    const QByteArray& preparedName(const QByteArray& sql);
+    // Throws for a failed result: UniqueViolation, StoreUnavailable when the server cannot
+    // serve now (connection, resources, shutdown), StoreError otherwise.
+    [[noreturn]] void throwResultError(const char* what, const pg_result* result, bool writing);
+    [[noreturn]] void unavailableBecause(const std::string& message, bool writing);
+
+    QElapsedTimer m_lastRefusedConnect;
     QByteArray m_uri;
     pg_conn* m_conn = nullptr;
     QHash<QByteArray, QByteArray> m_prepared; // SQL text -> name of its prepared statement
     bool m_inTransaction = false;
+    bool m_transactionChangedRows = false;
 };
 
 // The SQL with each `?` outside quotes replaced by $1, $2, ...; `count` receives their number.

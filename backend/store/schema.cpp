@@ -102,6 +102,25 @@ void fillUsernameKeys(Database& db) {
     }
 }
 
+// Fills users.username_skeleton where it is missing: every row at migration 4, and afterwards
+// rows that an instance of an older version inserted during a rolling upgrade. Names that look
+// alike already are left as they are (they were allowed when they were registered); only new
+// ones are compared.
+void fillUsernameSkeletons(Database& db) {
+    auto users = db.prepare("SELECT id, username FROM users WHERE username_skeleton IS NULL ORDER BY id");
+    QList<QPair<qint64, QString>> missing;
+    while (users->step())
+        missing.append({users->columnInt(0), usernameSkeleton(users->columnText(1))});
+    users.reset();
+    auto update = db.prepare("UPDATE users SET username_skeleton = ? WHERE id = ?");
+    for (const auto& [id, skeleton] : std::as_const(missing)) {
+        update->reset();
+        update->bindText(1, skeleton);
+        update->bindInt(2, id);
+        update->step();
+    }
+}
+
 struct Migration {
     int version;
     void (*apply)(Database& db);
@@ -133,6 +152,14 @@ const std::vector<Migration>& migrations() {
          [](Database& db) {
              db.execute(withTypes(db.dialect(), "ALTER TABLE users ADD COLUMN disabled_at {int}"));
              db.execute(withTypes(db.dialect(), "ALTER TABLE airports ADD COLUMN disabled_at {int}"));
+         }},
+        // The confusable skeleton of each username, so that a new name that only looks like an
+        // existing one is found by an index. Not unique: existing look-alikes stay.
+        {4,
+         [](Database& db) {
+             db.execute("ALTER TABLE users ADD COLUMN username_skeleton TEXT");
+             fillUsernameSkeletons(db);
+             db.execute("CREATE INDEX users_username_skeleton ON users(username_skeleton)");
          }},
     };
     return list;
@@ -188,6 +215,8 @@ void applyMigrations(Database& db, int upToVersion) {
     record.reset();
     if (std::max<qint64>(found, upToVersion) >= 2)
         fillUsernameKeys(db);
+    if (std::max<qint64>(found, upToVersion) >= 4)
+        fillUsernameSkeletons(db);
     transaction.commit();
 }
 

@@ -15,12 +15,21 @@ namespace qel::backend {
 
 namespace {
 
-[[noreturn]] void fail(sqlite3* db, const char* what) {
-    const std::string message = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
-    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        throw UniqueViolation(message);
-    throw StoreError(message);
+// Result codes that say the file cannot serve now, whatever the request: it may later.
+bool meansUnavailable(int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The file holds password and token hashes: a new one is created readable by its owner only.
@@ -44,9 +53,10 @@ void createPrivateFile(const QByteArray& path) {
 
 } // namespace
 
-SqliteStatement::SqliteStatement(sqlite3* db, const QByteArray& sql) : m_db(db) {
+SqliteStatement::SqliteStatement(SqliteDatabase& owner, sqlite3* db, const QByteArray& sql)
+    : m_owner(owner), m_db(db) {
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK)
-        fail(db, "prepare");
+        m_owner.fail(std::string("prepare: ") + sqlite3_errmsg(db), false);
 }
 
 SqliteStatement::~SqliteStatement() {
@@ -55,7 +65,7 @@ SqliteStatement::~SqliteStatement() {
 
 void SqliteStatement::check(int rc, const char* what) const {
     if (rc != SQLITE_OK)
-        fail(m_db, what);
+        m_owner.fail(std::string(what) + ": " + sqlite3_errmsg(m_db), false);
 }
 
 void SqliteStatement::bindNull(int index) {
@@ -85,11 +95,11 @@ void SqliteStatement::bindBlob(int index, const QByteArray& value) {
 
 bool SqliteStatement::step() {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    fail(m_db, "step");
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        m_owner.stepped(m_stmt);
+        return rc == SQLITE_ROW;
+    }
+    m_owner.fail(std::string("step: ") + sqlite3_errmsg(m_db), !sqlite3_stmt_readonly(m_stmt));
 }
 
 void SqliteStatement::reset() {
@@ -173,19 +183,40 @@ void SqliteDatabase::execute(const QByteArray& sql) {
     if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        const int code = sqlite3_extended_errcode(m_db);
-        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-            throw UniqueViolation("execute: " + message);
-        throw StoreError("execute: " + message);
+        fail("execute: " + message, true);
     }
+    // What execute() runs besides COMMIT (BEGIN, settings, schema changes) says nothing about
+    // whether the file takes writes; a COMMIT does when its transaction changed rows.
+    if (sql.startsWith("COMMIT"))
+        worked(sqlite3_total_changes64(m_db) > m_changesBeforeTransaction);
+}
+
+void SqliteDatabase::fail(const std::string& message, bool writing) {
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw UniqueViolation(message);
+    if (meansUnavailable(code))
+        unavailable(message, writing && (code & 0xff) != SQLITE_CANTOPEN);
+    throw StoreError(message);
+}
+
+void SqliteDatabase::stepped(sqlite3_stmt* statement) {
+    // Inside a transaction a write is only in memory until COMMIT; on its own it is committed,
+    // and it proves that the file takes writes if it changed a row (a DELETE of nothing writes
+    // nothing, even on a full disk).
+    if (sqlite3_stmt_readonly(statement))
+        worked(false);
+    else if (sqlite3_get_autocommit(m_db))
+        worked(sqlite3_changes64(m_db) > 0);
 }
 
 std::unique_ptr<Statement> SqliteDatabase::prepare(const QByteArray& sql) {
-    return std::make_unique<SqliteStatement>(m_db, sql);
+    return std::make_unique<SqliteStatement>(*this, m_db, sql);
 }
 
 void SqliteDatabase::beginWrite() {
     execute("BEGIN IMMEDIATE");
+    m_changesBeforeTransaction = sqlite3_total_changes64(m_db);
 }
 
 void SqliteDatabase::commit() {

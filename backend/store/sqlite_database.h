@@ -11,9 +11,11 @@ struct sqlite3_stmt;
 
 namespace qel::backend {
 
+class SqliteDatabase;
+
 class SqliteStatement final : public Statement {
 public:
-    SqliteStatement(sqlite3* db, const QByteArray& sql);
+    SqliteStatement(SqliteDatabase& owner, sqlite3* db, const QByteArray& sql);
     ~SqliteStatement() override;
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -34,6 +36,7 @@ public:
 private:
     void check(int rc, const char* what) const;
 
+    SqliteDatabase& m_owner;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
 };
@@ -53,12 +56,21 @@ public:
     void rollback() noexcept override;
 
 private:
+    friend class SqliteStatement;
+
     // How long a lock held by another connection is waited for.
     static constexpr std::chrono::milliseconds kBusyTimeout{5000};
     void enableWriteAheadLog();
+    // Throws for the connection's last error: StoreUnavailable when the file cannot serve now
+    // (full disk, I/O error, read-only, locked too long), UniqueViolation or StoreError
+    // otherwise. `writing`: what failed would have changed the database.
+    [[noreturn]] void fail(const std::string& message, bool writing);
+    // A statement stepped without error.
+    void stepped(sqlite3_stmt* statement);
 
     QString m_path;
     sqlite3* m_db = nullptr;
+    qint64 m_changesBeforeTransaction = 0;
 };
 
 } // namespace qel::backend

@@ -397,8 +397,36 @@ private slots:
                       "created_at) VALUES (1, 'Late_Comer', '', '', 'OPERATOR', 'h', 1)");
         AccountStore accounts(*m_db);
         QVERIFY(!accounts.usernameTaken("late_comer"));
+        QVERIFY(!accounts.usernameConfusable("Late_Corner"));
         applyMigrations(*m_db);
         QVERIFY(accounts.usernameTaken("late_comer"));
+        // Its look-alikes ("rn" for "m") too.
+        QVERIFY(accounts.usernameConfusable("Late_Corner"));
+        QVERIFY(accounts.usernameTaken("Late_Corner"));
+    }
+
+    void lookAlikesOfAUserCannotBeStored() {
+        AccountStore accounts(*m_db);
+        const qint64 airport =
+            accounts.insertAirport(Airport{0, "APT-AAA-0001", "AAA", "", "", "", "", 2, 3}, 1);
+        accounts.insertUser(User{0, airport, "admin", "", "", "SUPERADMIN", "h"}, 1);
+        for (const QString& lookAlike :
+             {QStringLiteral("\u0430dmin"), QStringLiteral("\u0410DMIN"), QStringLiteral("adrnin")}) {
+            QVERIFY(accounts.usernameConfusable(lookAlike));
+            QVERIFY(accounts.usernameTaken(lookAlike));
+            Transaction transaction(*m_db);
+            try {
+                accounts.insertUser(User{0, airport, lookAlike, "", "", "OPERATOR", "h"}, 1);
+                QFAIL(qPrintable(QStringLiteral("the look-alike %1 was stored").arg(lookAlike)));
+            } catch (const UniqueViolation&) {
+            }
+        }
+        // Other names are not.
+        QVERIFY(!accounts.usernameTaken("admins"));
+        accounts.insertUser(User{0, airport, "admins", "", "", "OPERATOR", "h"}, 1);
+        auto count = m_db->prepare("SELECT COUNT(*) FROM users");
+        QVERIFY(count->step());
+        QCOMPARE(count->columnInt(0), 2);
     }
 
     void newSqliteFilesAreReadableByTheirOwnerOnly() {

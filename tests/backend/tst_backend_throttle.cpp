@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace qel::backend;
@@ -18,13 +19,28 @@ namespace {
 
 SignInThrottleSettings settings() {
     SignInThrottleSettings s;
-    s.freeFailuresPerUsername = 3;
-    s.freeFailuresPerAddress = 5;
+    s.freeAttemptsPerUsernameAndAddress = 3;
+    s.freeAttemptsPerAddress = 5;
+    s.freeAttemptsPerUsername = 8;
     s.firstDelayMs = 100;
     s.maxDelayMs = 1'000;
     s.forgetAfterMs = 60'000;
     s.maxEntries = 4;
     return s;
+}
+
+// One failed attempt after the other, each checked at the time it was given: `count` of them
+// from the addresses and for the usernames that `from` and `of` name for the attempt's number.
+// Returns the time of the last check.
+template <typename From, typename Of>
+qint64 failOneAfterTheOther(SignInThrottle& throttle, int count, From from, Of of, qint64 nowMs = 0) {
+    for (int i = 0; i < count; ++i) {
+        const SignInThrottle::Admission admission = throttle.admit(from(i), of(i), nowMs);
+        if (!admission.admitted)
+            qFatal("attempt %d refused", i);
+        nowMs += admission.waitMs;
+    }
+    return nowMs;
 }
 
 } // namespace
@@ -33,78 +49,156 @@ class TestBackendThrottle : public QObject {
     Q_OBJECT
 
 private slots:
-    void delayGrowsWithFailures_data() {
+    void waitGrowsWithFailedAttempts_data() {
         QTest::addColumn<int>("failures");
         QTest::addColumn<bool>("sameAddress");
         QTest::addColumn<bool>("sameUsername");
-        QTest::addColumn<qint64>("delay");
+        QTest::addColumn<qint64>("wait");
 
-        QTest::newRow("free failures for a username") << 3 << false << true << qint64(0);
-        QTest::newRow("one more than free") << 4 << false << true << qint64(100);
-        QTest::newRow("two more: doubled") << 5 << false << true << qint64(200);
-        QTest::newRow("capped at the maximum") << 12 << false << true << qint64(1'000);
-        QTest::newRow("far beyond: still the maximum") << 200 << false << true << qint64(1'000);
-        QTest::newRow("other username, other address") << 12 << false << false << qint64(0);
-        QTest::newRow("address below its free failures") << 5 << true << false << qint64(0);
-        QTest::newRow("address beyond its free failures") << 7 << true << false << qint64(200);
+        QTest::newRow("free attempts for a username from an address") << 2 << true << true << qint64(0);
+        QTest::newRow("one more than free") << 3 << true << true << qint64(100);
+        QTest::newRow("two more: doubled") << 4 << true << true << qint64(200);
+        QTest::newRow("capped at the maximum") << 12 << true << true << qint64(1'000);
+        QTest::newRow("far beyond: still the maximum") << 60 << true << true << qint64(1'000);
+        QTest::newRow("a username from many addresses, below its threshold")
+            << 7 << false << true << qint64(0);
+        QTest::newRow("a username from many addresses, beyond it") << 9 << false << true << qint64(200);
+        QTest::newRow("an address for many usernames, below its free attempts")
+            << 4 << true << false << qint64(0);
+        QTest::newRow("an address for many usernames, beyond them") << 6 << true << false << qint64(200);
+        QTest::newRow("other usernames from other addresses") << 40 << false << false << qint64(0);
     }
 
-    void delayGrowsWithFailures() {
+    void waitGrowsWithFailedAttempts() {
         QFETCH(int, failures);
         QFETCH(bool, sameAddress);
         QFETCH(bool, sameUsername);
-        QFETCH(qint64, delay);
+        QFETCH(qint64, wait);
         SignInThrottle throttle(settings());
-        // Each failure from another address for the username, or for another username from the
-        // address, so that only one of the two tables counts.
-        for (int i = 0; i < failures; ++i)
-            throttle.recordFailure(sameAddress ? "10.0.0.1" : QStringLiteral("10.1.0.%1").arg(i),
-                                   sameUsername ? usernameKey("Admin") : QStringLiteral("user%1").arg(i), i);
-        QCOMPARE(throttle.delayMs("10.0.0.1", usernameKey("ADMIN"), failures), delay);
+        const qint64 now = failOneAfterTheOther(
+            throttle, failures,
+            [&](int i) {
+                return sameAddress ? QStringLiteral("10.0.0.1") : QStringLiteral("10.1.0.%1").arg(i);
+            },
+            [&](int i) { return sameUsername ? usernameKey("Admin") : QStringLiteral("user%1").arg(i); });
+        const SignInThrottle::Admission next = throttle.admit("10.0.0.1", usernameKey("ADMIN"), now);
+        QVERIFY(next.admitted);
+        QCOMPARE(next.waitMs, wait);
     }
 
-    void successForgetsTheUsernameOnly() {
+    void attemptsArrivingTogetherTakeTurns() {
         SignInThrottle throttle(settings());
-        for (int i = 0; i < 8; ++i)
-            throttle.recordFailure("10.0.0.1", "admin", i);
-        QCOMPARE(throttle.delayMs("10.0.0.2", "admin", 10), qint64(1'000));
-        throttle.recordSuccess("admin");
-        QCOMPARE(throttle.delayMs("10.0.0.2", "admin", 10), qint64(0));
-        // The address that failed eight times still waits, for any username.
-        QCOMPARE(throttle.delayMs("10.0.0.1", "someone", 10), qint64(400));
+        // Twenty guesses at the same moment: three free, then each check the wait after the
+        // one before (100, then 200, then 400 ms later); the next would be 800 ms after that,
+        // beyond the longest wait, so it and the rest are refused unchecked.
+        QList<qint64> waits;
+        int refused = 0;
+        for (int i = 0; i < 20; ++i) {
+            const SignInThrottle::Admission admission = throttle.admit("10.0.0.1", "admin", 0);
+            if (admission.admitted) {
+                waits << admission.waitMs;
+            } else {
+                ++refused;
+                QCOMPARE(admission.retryAfterMs, qint64(700 + 800 - 1'000));
+            }
+        }
+        QCOMPARE(waits, (QList<qint64>{0, 0, 0, 100, 300, 700}));
+        QCOMPARE(refused, 14);
     }
 
-    void failuresAreForgottenAfterAQuietSpell() {
+    void aSustainedFloodIsHeldToTheDesignedRate() {
         SignInThrottle throttle(settings());
-        for (int i = 0; i < 5; ++i)
-            throttle.recordFailure("10.0.0.1", "admin", 1'000 + i);
-        QCOMPARE(throttle.delayMs("10.0.0.9", "admin", 60'000), qint64(200));
-        QCOMPARE(throttle.delayMs("10.0.0.9", "admin", 1'004 + 60'000), qint64(0));
-        QCOMPARE(throttle.usernameEntries(), 0);
+        // Twenty guesses every 10 ms for 20 s, all failing: after the first few, one check per
+        // longest wait (1 s), however many are sent.
+        QList<qint64> checks;
+        for (qint64 now = 0; now < 20'000; now += 10)
+            for (int i = 0; i < 20; ++i) {
+                const SignInThrottle::Admission admission = throttle.admit("10.0.0.1", "admin", now);
+                if (admission.admitted)
+                    checks << now + admission.waitMs;
+            }
+        std::sort(checks.begin(), checks.end());
+        QVERIFY2(checks.size() <= 6 + 20, qPrintable(QString::number(checks.size())));
+        QVERIFY2(checks.size() >= 6 + 18, qPrintable(QString::number(checks.size())));
+        for (qsizetype i = 7; i < checks.size(); ++i)
+            QVERIFY2(checks[i] - checks[i - 1] >= 1'000,
+                     qPrintable(QString::number(checks[i] - checks[i - 1])));
     }
 
-    void tableStaysBounded() {
+    void theUserFromAnotherAddressIsNotSlowed() {
+        SignInThrottleSettings highThreshold = settings();
+        highThreshold.freeAttemptsPerUsername = 50;
+        SignInThrottle throttle(highThreshold);
+        for (qint64 now = 0; now < 5'000; now += 10)
+            for (int i = 0; i < 20; ++i)
+                throttle.admit("10.0.0.1", "admin", now);
+        // Fewer checks than the username's threshold went through, so only the attacker's
+        // address waits.
+        const SignInThrottle::Admission own = throttle.admit("10.0.0.2", "admin", 5'000);
+        QVERIFY(own.admitted);
+        QCOMPARE(own.waitMs, qint64(0));
+        QVERIFY(!throttle.admit("10.0.0.1", "admin", 5'000).admitted);
+    }
+
+    void successIsNoFailure() {
+        SignInThrottle throttle(settings());
+        qint64 now = failOneAfterTheOther(
+            throttle, 3, [](int) { return QStringLiteral("10.0.0.1"); },
+            [](int) { return QStringLiteral("admin"); });
+        SignInThrottle::Admission right = throttle.admit("10.0.0.1", "admin", now);
+        QCOMPARE(right.waitMs, qint64(100));
+        throttle.succeeded("10.0.0.1", "admin");
+        // The username's failures from that address are forgotten.
+        QCOMPARE(throttle.admit("10.0.0.1", "admin", now + 200).waitMs, qint64(0));
+    }
+
+    void attemptsNeverCheckedDoNotCount() {
+        SignInThrottle throttle(settings());
+        // Twenty attempts at once that never reached a check (no room to hash them, say).
+        for (int i = 0; i < 20; ++i) {
+            const SignInThrottle::Admission admission = throttle.admit("10.0.0.1", "admin", 0);
+            QVERIFY(admission.admitted);
+            QCOMPARE(admission.waitMs, qint64(0));
+            throttle.notChecked("10.0.0.1", "admin");
+        }
+    }
+
+    void attemptsAreForgottenAfterAQuietSpell() {
+        SignInThrottle throttle(settings());
+        const qint64 now = failOneAfterTheOther(
+            throttle, 5, [](int) { return QStringLiteral("10.0.0.1"); },
+            [](int) { return QStringLiteral("admin"); }, 1'000);
+        QCOMPARE(throttle.admit("10.0.0.1", "admin", now).waitMs, qint64(400));
+        QCOMPARE(throttle.admit("10.0.0.1", "admin", now + 400 + 60'000).waitMs, qint64(0));
+        QCOMPARE(throttle.usernameAndAddressEntries(), 1);
+    }
+
+    void tablesStayBounded() {
         SignInThrottle throttle(settings());
         // Many usernames from many addresses: only the most recent four of each are kept.
-        for (int i = 0; i < 1'000; ++i)
-            throttle.recordFailure(QStringLiteral("10.2.%1.%2").arg(i / 256).arg(i % 256),
-                                   QStringLiteral("guess%1").arg(i), i);
+        failOneAfterTheOther(
+            throttle, 1'000, [](int i) { return QStringLiteral("10.2.%1.%2").arg(i / 256).arg(i % 256); },
+            [](int i) { return QStringLiteral("guess%1").arg(i); });
+        QCOMPARE(throttle.usernameAndAddressEntries(), 4);
         QCOMPARE(throttle.addressEntries(), 4);
         QCOMPARE(throttle.usernameEntries(), 4);
-        // A name that keeps failing stays, the one failed longest ago makes room.
-        for (int i = 0; i < 4; ++i)
-            throttle.recordFailure("10.9.9.9", "victim", 2'000 + i);
-        throttle.recordFailure("10.9.9.8", "other", 2'010);
-        QCOMPARE(throttle.delayMs("10.0.0.1", "victim", 2'011), qint64(100));
+        // A key that keeps failing stays: the one touched longest ago makes room.
+        const qint64 now = failOneAfterTheOther(
+            throttle, 4, [](int) { return QStringLiteral("10.9.9.9"); },
+            [](int) { return QStringLiteral("victim"); }, 5'000);
+        throttle.admit("10.9.9.8", "other", now);
+        QCOMPARE(throttle.admit("10.9.9.9", "victim", now + 1).waitMs, qint64(200 - 1));
     }
 
-    void offMeansNoDelayAndNoTable() {
+    void offMeansNoWaitAndNoTable() {
         SignInThrottleSettings off = settings();
         off.maxDelayMs = 0;
         SignInThrottle throttle(off);
-        for (int i = 0; i < 50; ++i)
-            throttle.recordFailure("10.0.0.1", "admin", i);
-        QCOMPARE(throttle.delayMs("10.0.0.1", "admin", 50), qint64(0));
+        for (int i = 0; i < 50; ++i) {
+            const SignInThrottle::Admission admission = throttle.admit("10.0.0.1", "admin", 0);
+            QVERIFY(admission.admitted);
+            QCOMPARE(admission.waitMs, qint64(0));
+        }
         QCOMPARE(throttle.addressEntries(), 0);
     }
 

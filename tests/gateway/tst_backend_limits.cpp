@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -59,10 +60,14 @@ qint64 residentKiB(qint64 pid) {
     return rss.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
 }
 
-// A raw connection that keeps what the server sends, split into answers.
+// A raw connection that keeps what the server sends, split into answers. Its source address
+// may be another loopback address than 127.0.0.1 (the whole of 127/8 is loopback), so that the
+// server sees another client; the server is always reached at 127.0.0.1.
 class Client {
 public:
-    explicit Client(quint16 port) {
+    explicit Client(quint16 port, const QHostAddress& from = {}) {
+        if (!from.isNull())
+            socket.bind(from);
         socket.connectToHost(QHostAddress::LocalHost, port);
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
     }
@@ -205,6 +210,93 @@ private slots:
                 return next.statuses() == QList<int>{404};
             },
             10'000));
+    }
+
+    void oneAddressCannotTakeEveryConnection() {
+        auto server = startServer({"--max-connections", "40", "--max-connections-per-address", "8"});
+        QVERIFY(server->isRunning());
+        // Thirty idle connections from 127.0.0.1: eight are taken, the others are refused.
+        std::vector<std::unique_ptr<Client>> idle;
+        for (int i = 0; i < 30; ++i) {
+            idle.push_back(std::make_unique<Client>(server->httpPort()));
+            QVERIFY(idle.back()->connected());
+        }
+        auto refused = [&] {
+            return std::count_if(idle.begin(), idle.end(), [](const auto& c) { return c->closedByServer(); });
+        };
+        QVERIFY2(waitUntil([&] { return refused() == 22; }, 5'000), qPrintable(QString::number(refused())));
+        for (const auto& client : idle) {
+            if (!client->closedByServer())
+                continue;
+            QCOMPARE(client->statuses(), QList<int>{503});
+            QVERIFY2(client->received.contains("Too many connections from your address"),
+                     client->received.constData());
+            QVERIFY(client->received.contains("Retry-After: 1"));
+        }
+        // The server says so once, not once per refused connection.
+        QCOMPARE(server->output().count(QStringLiteral("--max-connections-per-address")), 1);
+
+        // Other addresses are served meanwhile.
+        for (const char* from : {"127.0.0.2", "127.0.0.3"}) {
+            Client other(server->httpPort(), QHostAddress(QString::fromLatin1(from)));
+            QVERIFY(other.connected());
+            QCOMPARE(other.socket.localAddress(), QHostAddress(QString::fromLatin1(from)));
+            other.send(kUnknownEndpoint);
+            QVERIFY2(waitUntil([&] { return !other.statuses().isEmpty(); }, 5'000), from);
+            QCOMPARE(other.statuses(), QList<int>{404});
+        }
+        // One of the eight leaves: 127.0.0.1 gets a place again.
+        const auto held =
+            std::find_if(idle.begin(), idle.end(), [](const auto& c) { return !c->closedByServer(); });
+        QVERIFY(held != idle.end());
+        (*held)->socket.disconnectFromHost();
+        QVERIFY(waitUntil(
+            [&] {
+                Client next(server->httpPort());
+                next.connected();
+                next.send(kUnknownEndpoint);
+                waitUntil([&] { return !next.statuses().isEmpty(); }, 2'000);
+                return next.statuses() == QList<int>{404};
+            },
+            10'000));
+    }
+
+    void oneAddressCannotTakeEveryTlsHandshake() {
+        auto server = std::make_unique<BackendProcess>(defaultBackendExecutable());
+        QVERIFY2(server->seed({kPassword}), qPrintable(server->commandOutput()));
+        BackendStartOptions options;
+        options.http = false;
+        options.extraArguments = {"--max-connections", "40", "--max-connections-per-address", "8",
+                                  "--head-timeout",    "30"};
+        QVERIFY2(server->start(options), qPrintable(server->output()));
+        // Thirty connections from 127.0.0.1 that never start their handshake: the server turns
+        // away all but eight of them before any handshake, instead of holding thirty places
+        // until the head deadline.
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 30; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, server->httpsPort());
+            QVERIFY(idle.back()->waitForConnected(5'000));
+        }
+        auto closed = [&] {
+            return std::count_if(idle.begin(), idle.end(), [](const auto& socket) {
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            });
+        };
+        QVERIFY2(waitUntil([&] { return closed() == 22; }, 5'000), qPrintable(QString::number(closed())));
+
+        // A client from another address completes its handshake and is answered.
+        QSslSocket other;
+        other.setSslConfiguration(server->sslConfiguration());
+        other.bind(QHostAddress(QStringLiteral("127.0.0.2")));
+        QByteArray received;
+        QObject::connect(&other, &QSslSocket::readyRead, [&] { received += other.readAll(); });
+        other.connectToHostEncrypted(QStringLiteral("127.0.0.1"), server->httpsPort());
+        QVERIFY2(other.waitForEncrypted(5'000), qPrintable(other.errorString()));
+        other.write(kUnknownEndpoint);
+        QVERIFY2(waitUntil([&] { return received.contains("\r\n\r\n"); }, 5'000), received.constData());
+        QVERIFY2(received.startsWith("HTTP/1.1 404 "), received.constData());
+        QCOMPARE(closed(), 22);
     }
 
     void pendingBodiesShareOneAllowance() {
@@ -362,14 +454,94 @@ private slots:
         QVERIFY(server->output().contains("Sign-in refused"));
     }
 
+    // The issue this guards against: the wait used to be decided when an attempt arrived and
+    // failures counted only after hashing, so parallel guesses all went through unslowed, while
+    // the user's own sign-in from elsewhere waited out the attacker's penalty.
+    void parallelGuessesAreHeldToTheDesignedRate() {
+        // Longest wait 2 s: three free attempts, a check 0.5 s and 1.5 s later, then one every 2 s.
+        auto server = startServer({"--max-connections-per-address", "100"}, true, QStringLiteral("2"));
+        QVERIFY(server->isRunning());
+        std::vector<std::unique_ptr<Client>> guessers;
+        for (int i = 0; i < 60; ++i) {
+            guessers.push_back(std::make_unique<Client>(server->httpPort()));
+            QVERIFY(guessers.back()->connected());
+        }
+        // Each guesser sends its next guess within 50 ms of the answer to its last one, for 4 s
+        // and at most 10,000 guesses in all.
+        std::vector<int> sent(guessers.size(), 0);
+        int total = 0;
+        QElapsedTimer attack;
+        attack.start();
+        auto sendDue = [&] {
+            for (size_t i = 0; i < guessers.size() && attack.elapsed() < 4'000 && total < 10'000; ++i) {
+                if (guessers[i]->statuses().size() < sent[i])
+                    continue;
+                guessers[i]->send(signIn("admin", QStringLiteral("Guess-%1").arg(total++)));
+                ++sent[i];
+            }
+        };
+        QTimer pace;
+        QObject::connect(&pace, &QTimer::timeout, sendDue);
+        sendDue();
+        pace.start(50);
+
+        // Halfway through, the user signs in from another address, at once.
+        QVERIFY(waitUntil([&] { return attack.elapsed() >= 2'000; }, 5'000));
+        Client user(server->httpPort(), QHostAddress(QStringLiteral("127.0.0.2")));
+        QVERIFY(user.connected());
+        QElapsedTimer own;
+        own.start();
+        user.send(signIn("admin", kPassword));
+        QVERIFY(waitUntil([&] { return !user.statuses().isEmpty(); }, 10'000));
+        const qint64 ownMs = own.elapsed();
+        QCOMPARE(user.statuses(), QList<int>{200});
+
+        QVERIFY(waitUntil([&] { return attack.elapsed() >= 4'000; }, 10'000));
+        pace.stop();
+        // Every guess is answered, the last admitted ones within the longest wait.
+        QVERIFY(waitUntil(
+            [&] {
+                for (size_t i = 0; i < guessers.size(); ++i)
+                    if (guessers[i]->statuses().size() < sent[i])
+                        return false;
+                return true;
+            },
+            10'000));
+        int checked = 0;
+        int refused = 0;
+        for (const auto& guesser : guessers)
+            for (int status : guesser->statuses()) {
+                QVERIFY2(status == 401 || status == 429, qPrintable(QString::number(status)));
+                (status == 401 ? checked : refused)++;
+            }
+        qInfo("%d guesses in 4 s: %d checked, %d refused unchecked; the user's own sign-in took %lld ms",
+              total, checked, refused, ownMs);
+        // Five at the start (0, 0, 0, 0.5 s, 1.5 s), then one for every 2 s of the attack.
+        QVERIFY2(checked >= 5 && checked <= 5 + 2 + 1, qPrintable(QString::number(checked)));
+        QVERIFY(refused > 0);
+        const auto refusedOne = std::find_if(guessers.begin(), guessers.end(), [](const auto& guesser) {
+            return guesser->received.contains("HTTP/1.1 429 ");
+        });
+        QVERIFY(refusedOne != guessers.end());
+        const QByteArray& answers = (*refusedOne)->received;
+        const QByteArray refusal = answers.mid(answers.indexOf("HTTP/1.1 429 "), 400);
+        QVERIFY2(refusal.contains("\r\nRetry-After: "), refusal.constData());
+        QVERIFY2(refusal.contains("Too many failed sign-in attempts; try again in "), refusal.constData());
+        // Not slowed by the attacker's failures: a throttled attempt waits 0.5 s to 2 s.
+        QVERIFY2(ownMs < 1'500, qPrintable(QString::number(ownMs)));
+    }
+
     // Everything at once for a few seconds: slow senders, held bodies, pipelining clients that
     // never read, and sign-in floods, beside one well-behaved client that signs in and loads its
     // flights again and again. Every loop is bounded in count and time.
     void wellBehavedClientIsServedUnderMixedAttack() {
-        auto server = startServer({"--max-connections", "400", "--head-timeout", "1", "--body-timeout", "1",
-                                   "--idle-timeout", "2", "--max-unsent-bytes", "65536",
-                                   "--max-pending-body-bytes", "4194304", "--hash-threads", "1"},
-                                  false);
+        // All the attackers come from 127.0.0.1; the cap per address is lifted, so that the other
+        // limits are the ones that hold them.
+        auto server =
+            startServer({"--max-connections", "400", "--max-connections-per-address", "400", "--head-timeout",
+                         "1", "--body-timeout", "1", "--idle-timeout", "2", "--max-unsent-bytes", "65536",
+                         "--max-pending-body-bytes", "4194304", "--hash-threads", "1"},
+                        false);
         QVERIFY(server->isRunning());
         const qint64 pid = server->processId();
         const qint64 baseline = residentKiB(pid);

@@ -275,6 +275,54 @@ private slots:
         QVERIFY(!answer.body.contains("data"));
     }
 
+    void bodiesThatNameAKeyTwiceAreRefused_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray password = "\"password\":\"" + kPassword.toUtf8() + "\"";
+        // Each of these would sign in as admin if the last of the two values counted.
+        QTest::newRow("username twice")
+            << "/auth/login.php"
+            << "{\"username\":\"nobody\",\"username\":\"admin\"," + password + "}";
+        QTest::newRow("username twice, once escaped")
+            << "/auth/login.php"
+            << "{\"username\":\"nobody\",\"user\\u006eame\":\"admin\"," + password + "}";
+        QTest::newRow("password twice") << "/auth/login.php"
+                                        << "{\"username\":\"admin\",\"password\":\"x\"," + password + "}";
+        QTest::newRow("twice in a nested object")
+            << "/auth/login.php"
+            << "{\"username\":\"admin\"," + password + ",\"device\":[{\"id\":1,\"id\":2}]}";
+        QTest::newRow("registration")
+            << "/auth/register.php"
+            << json(registration("MIA", "mia_director")).replace("{", "{\"name\":\"X\",");
+    }
+
+    void bodiesThatNameAKeyTwiceAreRefused() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const Answer answer = exchange("POST", endpoint(m_server.httpBaseUrl(), path), body);
+        QCOMPARE(answer.status, 400);
+        QCOMPARE(answer.body.value("success"), QJsonValue(false));
+        QCOMPARE(answer.body.value("message").toString(),
+                 QStringLiteral("The request body must not name a key twice."));
+        QVERIFY(!answer.body.contains("data"));
+    }
+
+    void keysAreReadAsSent() {
+        // A byte order mark at the start of a key makes another key, not a second "username":
+        // the sign-in is for "nobody", and not refused as naming a key twice.
+        const QByteArray body =
+            "{\"username\":\"nobody\",\"\xEF\xBB\xBFusername\":\"admin\",\"password\":\"" +
+            kPassword.toUtf8() + "\"}";
+        const Answer answer = exchange("POST", endpoint(m_server.httpBaseUrl(), "/auth/login.php"), body);
+        QCOMPARE(answer.status, 401);
+        QVERIFY(!answer.body.contains("data"));
+        // And a body may start with a byte order mark, as JSON allows.
+        const Answer marked = exchange("POST", endpoint(m_server.httpBaseUrl(), "/auth/login.php"),
+                                       QByteArray("\xEF\xBB\xBF") + loginBody("admin", kPassword));
+        QVERIFY2(marked.succeeded(), marked.raw.constData());
+        remember(marked);
+    }
+
     void seededUsersSignInWithTheirRoles_data() {
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("role");
@@ -686,6 +734,20 @@ private slots:
         for (const auto& [name, username] : hidden)
             QTest::newRow(qPrintable(QStringLiteral("username with a %1").arg(QLatin1String(name))))
                 << with("username", username) << 400 << invisible;
+        // Sent as raw UTF-8, where a decoder that drops a leading byte order mark would have
+        // stored "mia_director".
+        QTest::newRow("username starting with a byte order mark")
+            << with("username", QStringLiteral("\uFEFFmia_director")) << 400 << invisible;
+        // Letters of other scripts that only look like a taken name's.
+        const QString lookAlike =
+            QStringLiteral("This username looks too much like one that is already taken; choose another.");
+        QTest::newRow("Cyrillic a in admin")
+            << with("username", QStringLiteral("\u0430dmin")) << 409 << lookAlike;
+        QTest::newRow("Cyrillic capital A in ADMIN")
+            << with("username", QStringLiteral("\u0410DMIN")) << 409 << lookAlike;
+        QTest::newRow("Greek omicron in ops_duty")
+            << with("username", QStringLiteral("\u03BFps_duty")) << 409 << lookAlike;
+        QTest::newRow("rn for m in admin") << with("username", "adrnin") << 409 << lookAlike;
         const QString tooShort = QStringLiteral("The password is too short (at least 8 characters).");
         QTest::newRow("one-character password") << with("password", "x") << 400 << tooShort;
         QTest::newRow("seven-character password") << with("password", "Abc-123") << 400 << tooShort;
