@@ -1,6 +1,7 @@
 #include "commands/command_line.h"
 
 #include <QCommandLineParser>
+#include <QHostAddress>
 
 #ifndef QEL_DEFAULT_SEED_PASSWORD
 #error "QEL_DEFAULT_SEED_PASSWORD must be defined by the build (CMake cache variable QEL_PREFILL_PASSWORD)"
@@ -194,7 +195,13 @@ Command parseServe(const QStringList& arguments) {
             "systemd's journal; \"plain\": time-stamped lines; \"auto\": journal when standard "
             "error is the journal (JOURNAL_STREAM)."),
         QStringLiteral("auto|plain|journal"), QStringLiteral("auto")};
-    parser.addOptions({registration, logFormat, maxPerAddress});
+    const QCommandLineOption trustedProxy{
+        QStringLiteral("trusted-proxy"),
+        QStringLiteral("A reverse proxy in front of the server (may be given more than once): from it, the "
+                       "X-Real-IP header names the client, for the sign-in slow-down. From anyone else the "
+                       "header is ignored."),
+        QStringLiteral("ADDRESS")};
+    parser.addOptions({registration, logFormat, maxPerAddress, trustedProxy});
 
     CommandLineMessage message;
     if (!parseOptions(parser, arguments, &message))
@@ -233,6 +240,12 @@ Command parseServe(const QStringList& arguments) {
         int(parseInteger(parser.value(maxConnections), 1, 1'000'000, name(maxConnections)));
     limits.maxConnectionsPerAddress =
         int(parseInteger(parser.value(maxPerAddress), 1, 1'000'000, name(maxPerAddress)));
+    for (const QString& proxy : parser.values(trustedProxy)) {
+        const QHostAddress address(proxy.trimmed());
+        if (address.isNull())
+            throw ParseFailure{QStringLiteral("--trusted-proxy needs an IP address, not \"%1\".").arg(proxy)};
+        limits.trustedProxies.append(address);
+    }
     limits.idleTimeoutMs = int(parseSeconds(parser.value(idleTimeout), 1, kDay, name(idleTimeout)));
     limits.headTimeoutMs = int(parseSeconds(parser.value(headTimeout), 1, kDay, name(headTimeout)));
     limits.bodyTimeoutMs = int(parseSeconds(parser.value(bodyTimeout), 1, kDay, name(bodyTimeout)));

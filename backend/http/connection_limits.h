@@ -3,6 +3,8 @@
 // What one server instance allows its clients: time-outs, the number of connections and the
 // memory that connections may hold. Every value is a command-line option (see README.md).
 
+#include <QHostAddress>
+#include <QList>
 #include <QtGlobal>
 
 namespace qel::backend {
@@ -27,6 +29,11 @@ struct ConnectionLimits {
     // The bodies being received, together. Bodies up to kUncountedBodyBytes are not counted
     // (each connection may hold that much, as it may hold a request head).
     qint64 maxPendingBodyBytes = 64 * 1024 * 1024;
+    // Reverse proxies whose X-Real-IP header names the client (nginx: proxy_set_header X-Real-IP
+    // $remote_addr). Behind one, every connection comes from the proxy; the sign-in slow-down
+    // must count each client of its own, or one stranger's failed guesses would slow everyone
+    // down. From any other peer the header is ignored: a client cannot choose its address.
+    QList<QHostAddress> trustedProxies;
 
     static constexpr qint64 kUncountedBodyBytes = 16 * 1024;
 };

@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace qel::backend {
 
 namespace {
@@ -121,6 +123,20 @@ bool HttpConnection::readChunk() {
     return true;
 }
 
+HttpRequestContext HttpConnection::contextOf(const HttpRequest& request) const {
+    HttpRequestContext context = m_context;
+    const bool fromTrustedProxy = std::any_of(
+        m_limits.trustedProxies.cbegin(), m_limits.trustedProxies.cend(), [this](const QHostAddress& proxy) {
+            return proxy.isEqual(m_context.peer, QHostAddress::ConvertV4MappedToIPv4);
+        });
+    if (fromTrustedProxy) {
+        const QHostAddress client(QString::fromLatin1(request.header("x-real-ip").trimmed()));
+        if (!client.isNull())
+            context.peer = client;
+    }
+    return context;
+}
+
 void HttpConnection::dispatch(HttpRequest request) {
     m_handling = true;
     const quint64 id = ++m_requestId;
@@ -130,10 +146,11 @@ void HttpConnection::dispatch(HttpRequest request) {
     const QByteArray target = request.method + ' ' + request.path;
     QPointer<HttpConnection> self(this);
     m_dispatching = true;
-    m_handler.handle(request, m_context, [self, id, target, keepAlive](const HttpResponse& response) {
-        if (self)
-            self->answer(id, target, response, keepAlive);
-    });
+    m_handler.handle(request, contextOf(request),
+                     [self, id, target, keepAlive](const HttpResponse& response) {
+                         if (self)
+                             self->answer(id, target, response, keepAlive);
+                     });
     m_dispatching = false;
 }
 

@@ -61,6 +61,9 @@ private:
     const ConnectionLimits& m_limits;
     BodyBudget& m_bodyBudget;
     HttpRequestParser m_parser;
+    // The connection's context for `request`: its peer, or the client a trusted proxy names.
+    HttpRequestContext contextOf(const HttpRequest& request) const;
+
     HttpRequestContext m_context;
     QString m_peer;
 

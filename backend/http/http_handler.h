@@ -15,7 +15,9 @@ using HttpRespond = std::function<void(HttpResponse)>;
 
 // What the HTTP layer knows about a request besides its bytes.
 struct HttpRequestContext {
-    QHostAddress peer; // the client's address (a proxy's, behind one)
+    // The client's address: the connection's peer, or the client that a trusted proxy names
+    // (ConnectionLimits::trustedProxies).
+    QHostAddress peer;
 };
 
 // What the HTTP layer hands requests to. All calls run on the server's thread and must not

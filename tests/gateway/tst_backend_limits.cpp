@@ -454,6 +454,51 @@ private slots:
         QVERIFY(server->output().contains("Sign-in refused"));
     }
 
+    // Behind a reverse proxy every connection comes from the proxy: the slow-down counts the
+    // client the proxy names (X-Real-IP), if and only if the proxy is a trusted one. Otherwise one
+    // stranger's failed guesses would slow every client of the proxy down, or a client could
+    // name any address it likes to escape the slow-down.
+    void slowDownCountsTheClientATrustedProxyNames_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("from"); // the connection's source address
+        QTest::addColumn<bool>("otherClientWaits");
+        const QStringList trusted{"--trusted-proxy", "127.0.0.1"};
+        QTest::newRow("trusted proxy: another client is not slowed") << trusted << "127.0.0.1" << false;
+        QTest::newRow("no trusted proxy: the header is ignored") << QStringList() << "127.0.0.1" << true;
+        QTest::newRow("a peer that is not the proxy cannot name itself") << trusted << "127.0.0.2" << true;
+    }
+
+    void slowDownCountsTheClientATrustedProxyNames() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, from);
+        QFETCH(bool, otherClientWaits);
+        auto server = startServer(options, true, QStringLiteral("0.6"));
+        Client proxy(server->httpPort(), QHostAddress(from));
+        QVERIFY(proxy.connected());
+        const QByteArray guesser = "X-Real-IP: 198.51.100.7\r\n";
+        const QByteArray colleague = "X-Real-IP: 198.51.100.8\r\n";
+        const auto signInAs = [](const QString& password, const QByteArray& header) {
+            return post("/auth/login.php",
+                        QJsonDocument(QJsonObject{{"username", "admin"}, {"password", password}})
+                            .toJson(QJsonDocument::Compact),
+                        header);
+        };
+        // Past the three free failures, the guesser's next attempt waits.
+        for (int i = 0; i < 4; ++i)
+            proxy.send(signInAs(QStringLiteral("Wrong-Pass-%1").arg(i), guesser));
+        QVERIFY(waitUntil([&] { return proxy.statuses().size() == 4; }, 10'000));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        proxy.send(signInAs(kPassword, colleague));
+        QVERIFY(waitUntil([&] { return proxy.statuses().size() == 5; }, 10'000));
+        QCOMPARE(proxy.statuses().last(), 200);
+        if (otherClientWaits)
+            QVERIFY2(elapsed.elapsed() >= 500, qPrintable(QString::number(elapsed.elapsed())));
+        else
+            QVERIFY2(elapsed.elapsed() < 500, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
     // The issue this guards against: the wait used to be decided when an attempt arrived and
     // failures counted only after hashing, so parallel guesses all went through unslowed, while
     // the user's own sign-in from elsewhere waited out the attacker's penalty.
