@@ -124,8 +124,9 @@ void TestClientConfig::theCaFile_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("caFile"); // "DIR/" stands for the settings file's folder
     QTest::newRow("none") << QByteArray("backend_url = https://ops.example/backend/api\n") << QString();
-    QTest::newRow("an absolute path") << QByteArray("ca_file = /etc/ssl/company/ca.pem\n")
-                                      << QStringLiteral("/etc/ssl/company/ca.pem");
+    // Absolute as the platform writes it: "/" on Linux, a drive on Windows.
+    const QString absolute = QDir::rootPath() + QStringLiteral("etc/ssl/company/ca.pem");
+    QTest::newRow("an absolute path") << QByteArray("ca_file = ") + absolute.toUtf8() + '\n' << absolute;
     QTest::newRow("relative to the settings file's folder")
         << QByteArray("ca_file=ca/company.pem") << QStringLiteral("DIR/ca/company.pem");
     QTest::newRow("the last line wins, and may name none")
