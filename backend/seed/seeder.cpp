@@ -94,6 +94,12 @@ SeedSummary seedDemoAirport(Database& db, const PasswordHasher& hasher, const Se
         summary.rowsPerTable.append({QString::fromLatin1(list.table->table), count});
     }
     transaction.commit();
+    // PostgreSQL plans from statistics that only ANALYZE (or autovacuum, a minute or so later)
+    // gathers: right after a large load, a list of 100,000 flights was read by a bitmap scan and
+    // sorted on disk instead of being read in order from the primary key.
+    if (db.dialect() == SqlDialect::PostgreSql)
+        for (const SeedList& list : demo.lists)
+            db.execute(QByteArray("ANALYZE \"") + list.table->table + '"');
     return summary;
 }
 
