@@ -25,12 +25,18 @@ struct ServiceSettings {
     HashWorkerSettings hashWorkers;
     SignInThrottleSettings signInThrottle;
     ServerClock clock;
+    // Threads that read the lists, each with a database connection of its own; 0 reads them
+    // on the server's thread.
+    int listThreads = 2;
 };
 
 class BackendService {
 public:
-    // The schema must already be applied to `db`.
-    BackendService(Database& db, const ServiceSettings& settings);
+    // The schema must already be applied to `db`. `openListDatabase` opens another connection
+    // to the same database for each list-reading thread; without it the lists are read on the
+    // server's thread with `db`.
+    BackendService(Database& db, const ServiceSettings& settings,
+                   ListReaders::OpenDatabase openListDatabase = {});
 
     HttpHandler& handler() { return m_router; }
 

@@ -23,9 +23,8 @@ HttpResponse successEnvelope(const QJsonObject& data, const QString& message, in
 }
 
 HttpResponse successEnvelope(const std::function<void(JsonWriter&)>& writeData, const QString& message,
-                             int status) {
-    QByteArray body;
-    JsonWriter json(body);
+                             int status, QByteArray buffer) {
+    JsonWriter json(std::move(buffer));
     json.beginObject();
     json.key(QLatin1String("success"));
     json.boolean(true);
@@ -34,7 +33,7 @@ HttpResponse successEnvelope(const std::function<void(JsonWriter&)>& writeData, 
     json.key(QLatin1String("message"));
     json.string(message);
     json.endObject();
-    return jsonResponse(status, std::move(body));
+    return jsonResponse(status, json.take());
 }
 
 HttpResponse failureEnvelope(int status, const QString& message) {

@@ -14,9 +14,10 @@
 namespace qel::backend {
 
 HttpResponse successEnvelope(const QJsonObject& data, const QString& message, int status = 200);
-// The same, with "data" written by `writeData` straight into the answer's body (large lists).
+// The same, with "data" written by `writeData` straight into the answer's body (large lists),
+// in the memory of `buffer`.
 HttpResponse successEnvelope(const std::function<void(JsonWriter&)>& writeData, const QString& message,
-                             int status = 200);
+                             int status = 200, QByteArray buffer = {});
 HttpResponse failureEnvelope(int status, const QString& message);
 
 } // namespace qel::backend

@@ -132,6 +132,7 @@ Command parseServe(const QStringList& arguments) {
     const ConnectionLimits connectionDefaults;
     const HashWorkerSettings hashDefaults;
     const SignInThrottleSettings throttleDefaults;
+    const ServiceSettings serviceDefaults;
     auto secondsText = [](qint64 ms) { return QString::number(double(ms) / 1000.0); };
     const QCommandLineOption maxConnections{
         QStringLiteral("max-connections"),
@@ -173,6 +174,11 @@ Command parseServe(const QStringList& arguments) {
         QStringLiteral("Sign-ins and registrations that may wait for a hashing thread; more are answered "
                        "503."),
         QStringLiteral("N"), QString::number(hashDefaults.maxQueued)};
+    const QCommandLineOption listThreads{
+        QStringLiteral("list-threads"),
+        QStringLiteral("Threads that read the lists, each with a database connection of its own; 0 reads "
+                       "them on the server's thread."),
+        QStringLiteral("N"), QString::number(serviceDefaults.listThreads)};
     const QCommandLineOption failureDelay{
         QStringLiteral("failure-delay-max"),
         QStringLiteral("Longest wait imposed on sign-ins from an address or for a username after repeated "
@@ -181,7 +187,7 @@ Command parseServe(const QStringList& arguments) {
         QStringLiteral("SECONDS"), secondsText(throttleDefaults.maxDelayMs)};
     parser.addOptions({kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash,
                        maxConnections, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,
-                       hashThreads, hashQueue, failureDelay});
+                       hashThreads, hashQueue, listThreads, failureDelay});
     const QCommandLineOption registration{
         QStringLiteral("registration"),
         QStringLiteral("\"open\": anyone who reaches the server may register a new airport and becomes its "
@@ -256,6 +262,7 @@ Command parseServe(const QStringList& arguments) {
         int(parseInteger(parser.value(hashThreads), 1, 64, name(hashThreads)));
     options.service.hashWorkers.maxQueued =
         int(parseInteger(parser.value(hashQueue), 0, 100'000, name(hashQueue)));
+    options.service.listThreads = int(parseInteger(parser.value(listThreads), 0, 64, name(listThreads)));
     options.service.signInThrottle.maxDelayMs =
         parseSeconds(parser.value(failureDelay), 0, kDay, name(failureDelay));
     const QString registrationValue = parser.value(registration);

@@ -80,7 +80,10 @@ int runServe(const ServeOptions& options) {
 
     // Serving from here on: an outage is logged once, not with every request it fails.
     db->logOutages();
-    BackendService service(*db, options.service);
+    // The list readers' connections leave outages to this one to log: every list request has
+    // used it for its session first.
+    BackendService service(*db, options.service,
+                           [location = options.databaseLocation] { return openDatabase(location); });
     HttpServer server(service.handler(), HttpLimits{}, options.limits);
     if (options.httpPort && !server.listenPlain(options.address, *options.httpPort)) {
         serverLog(server.errorString(), LogLevel::Error);

@@ -31,6 +31,26 @@ void Database::outageOver() {
     m_outage = Outage{};
 }
 
+void Statement::readRow(std::span<const CellType> types, std::span<Cell> cells) const {
+    for (int i = 0; i < int(types.size()); ++i) {
+        Cell& cell = cells[size_t(i)];
+        cell.isNull = isNull(i);
+        if (cell.isNull)
+            continue;
+        switch (types[size_t(i)]) {
+        case CellType::Integer:
+            cell.integer = columnInt(i);
+            break;
+        case CellType::Real:
+            cell.real = columnReal(i);
+            break;
+        case CellType::Text:
+            cell.text = columnUtf8(i);
+            break;
+        }
+    }
+}
+
 bool isPostgresLocation(const QString& location) {
     return location.startsWith(QLatin1String("postgresql://")) ||
            location.startsWith(QLatin1String("postgres://"));

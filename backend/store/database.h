@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <stdexcept>
 
 namespace qel::backend {
@@ -37,6 +38,17 @@ public:
 };
 
 enum class SqlDialect { Sqlite, PostgreSql };
+
+// How readRow() reads a column: as columnInt(), columnReal() or columnUtf8() would.
+enum class CellType : quint8 { Integer, Real, Text };
+
+// One column of the current row, as readRow() gives it.
+struct Cell {
+    bool isNull = true;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArrayView text; // valid until the next step() or reset()
+};
 
 // One prepared statement and, while it runs, its current result row.
 class Statement {
@@ -64,6 +76,11 @@ public:
     virtual QByteArrayView columnUtf8(int column) const = 0;
     virtual QByteArray columnBlob(int column) const = 0;
     QString columnText(int column) const { return QString::fromUtf8(columnUtf8(column)); }
+
+    // Columns 0 to types.size() - 1 of the current row at once, column i read as types[i] says
+    // into cells[i] (of the same size). For long lists of wide rows: one call per row instead of
+    // two or three per column.
+    virtual void readRow(std::span<const CellType> types, std::span<Cell> cells) const;
 };
 
 class Database {

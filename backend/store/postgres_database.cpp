@@ -194,12 +194,16 @@ bool PostgresStatement::step() {
     m_result = m_db.run(m_sql, values, lengths, formats);
     m_ran = true;
     m_rows = PQntuples(m_result.get());
+    m_columnTypes.resize(size_t(PQnfields(m_result.get())));
+    for (int i = 0; i < int(m_columnTypes.size()); ++i)
+        m_columnTypes[size_t(i)] = PQftype(m_result.get(), i);
     m_row = 0;
     return m_row < m_rows;
 }
 
 void PostgresStatement::reset() {
     m_result.reset();
+    m_columnTypes.clear();
     m_ran = false;
     m_row = -1;
     m_rows = 0;
@@ -208,14 +212,14 @@ void PostgresStatement::reset() {
 }
 
 QByteArrayView PostgresStatement::cell(int column) const {
-    if (m_row < 0 || m_row >= m_rows || column < 0 || column >= PQnfields(m_result.get()))
+    if (m_row < 0 || m_row >= m_rows || column < 0 || column >= int(m_columnTypes.size()))
         throw StoreError("column " + std::to_string(column) + " read without a current row");
     return QByteArrayView(PQgetvalue(m_result.get(), m_row, column),
                           PQgetlength(m_result.get(), m_row, column));
 }
 
 unsigned PostgresStatement::columnType(int column) const {
-    return PQftype(m_result.get(), column);
+    return column >= 0 && column < int(m_columnTypes.size()) ? m_columnTypes[size_t(column)] : 0;
 }
 
 bool PostgresStatement::isNull(int column) const {
@@ -223,8 +227,8 @@ bool PostgresStatement::isNull(int column) const {
     return PQgetisnull(m_result.get(), m_row, column) != 0;
 }
 
-qint64 PostgresStatement::columnInt(int column) const {
-    const QByteArrayView bytes = cell(column);
+// The values arrive in binary, big-endian.
+qint64 PostgresStatement::integerValue(int column, QByteArrayView bytes) const {
     if (bytes.isEmpty())
         return 0; // NULL, as SQLite reads it
     switch (columnType(column)) {
@@ -241,8 +245,7 @@ qint64 PostgresStatement::columnInt(int column) const {
     }
 }
 
-double PostgresStatement::columnReal(int column) const {
-    const QByteArrayView bytes = cell(column);
+double PostgresStatement::realValue(int column, QByteArrayView bytes) const {
     if (bytes.isEmpty())
         return 0.0;
     switch (columnType(column)) {
@@ -259,12 +262,11 @@ double PostgresStatement::columnReal(int column) const {
         return value;
     }
     default:
-        return double(columnInt(column));
+        return double(integerValue(column, bytes));
     }
 }
 
-QByteArrayView PostgresStatement::columnUtf8(int column) const {
-    const QByteArrayView bytes = cell(column);
+QByteArrayView PostgresStatement::textValue(int column, QByteArrayView bytes) const {
     switch (columnType(column)) {
     case kTextOid:
     case kVarcharOid:
@@ -272,6 +274,45 @@ QByteArrayView PostgresStatement::columnUtf8(int column) const {
         return bytes;
     default:
         throw StoreError("column " + std::to_string(column) + " is not text");
+    }
+}
+
+qint64 PostgresStatement::columnInt(int column) const {
+    return integerValue(column, cell(column));
+}
+
+double PostgresStatement::columnReal(int column) const {
+    return realValue(column, cell(column));
+}
+
+QByteArrayView PostgresStatement::columnUtf8(int column) const {
+    return textValue(column, cell(column));
+}
+
+void PostgresStatement::readRow(std::span<const CellType> types, std::span<Cell> cells) const {
+    const int count = int(types.size());
+    if (count > 0)
+        cell(count - 1); // checks the position once for the row
+    const pg_result* result = m_result.get();
+    for (int i = 0; i < count; ++i) {
+        Cell& out = cells[size_t(i)];
+        // A NULL has no bytes, and only empty text has none besides: the NULL flag is asked
+        // for those alone.
+        const QByteArrayView bytes(PQgetvalue(result, m_row, i), PQgetlength(result, m_row, i));
+        out.isNull = bytes.isEmpty() && PQgetisnull(result, m_row, i) != 0;
+        if (out.isNull)
+            continue;
+        switch (types[size_t(i)]) {
+        case CellType::Integer:
+            out.integer = integerValue(i, bytes);
+            break;
+        case CellType::Real:
+            out.real = realValue(i, bytes);
+            break;
+        case CellType::Text:
+            out.text = textValue(i, bytes);
+            break;
+        }
     }
 }
 

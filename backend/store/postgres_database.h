@@ -44,6 +44,7 @@ public:
     double columnReal(int column) const override;
     QByteArrayView columnUtf8(int column) const override;
     QByteArray columnBlob(int column) const override;
+    void readRow(std::span<const CellType> types, std::span<Cell> cells) const override;
 
 private:
     struct Parameter {
@@ -54,11 +55,15 @@ private:
     Parameter& parameter(int index);
     QByteArrayView cell(int column) const;
     unsigned columnType(int column) const;
+    qint64 integerValue(int column, QByteArrayView bytes) const;
+    double realValue(int column, QByteArrayView bytes) const;
+    QByteArrayView textValue(int column, QByteArrayView bytes) const;
 
     PostgresDatabase& m_db;
     QByteArray m_sql;
     std::vector<Parameter> m_parameters;
     PgResult m_result;
+    std::vector<unsigned> m_columnTypes; // of the result's columns, read once per result
     int m_row = -1;
     int m_rows = 0;
     bool m_ran = false;

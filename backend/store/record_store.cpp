@@ -12,44 +12,103 @@ bool isOptional(ColumnKind kind) {
     return kind == ColumnKind::OptionalText || kind == ColumnKind::OptionalDateTime;
 }
 
+CellType cellType(ColumnKind kind) {
+    switch (kind) {
+    case ColumnKind::Text:
+    case ColumnKind::OptionalText:
+        return CellType::Text;
+    case ColumnKind::Real:
+        return CellType::Real;
+    case ColumnKind::Integer:
+    case ColumnKind::Flag:
+    case ColumnKind::DateTime:
+    case ColumnKind::OptionalDateTime:
+        break;
+    }
+    return CellType::Integer;
+}
+
+// Makes a statement ready for its next use however the reading ends: a half-read SQLite
+// statement would keep its read transaction open.
+class ResetWhenDone {
+public:
+    explicit ResetWhenDone(Statement& statement) : m_statement(statement) {}
+    ~ResetWhenDone() { m_statement.reset(); }
+    ResetWhenDone(const ResetWhenDone&) = delete;
+    ResetWhenDone& operator=(const ResetWhenDone&) = delete;
+
+private:
+    Statement& m_statement;
+};
+
 } // namespace
 
-void RecordStore::writeList(JsonWriter& json, const RecordTable& table, qint64 airportId,
-                            const ExtraTexts& extraTexts) const {
-    const std::unique_ptr<Statement> query = m_db.prepare(table.selectSql());
-    query->bindInt(1, airportId);
-    IsoTimestampFormatter timestamps;
-    json.beginArray();
-    while (query->step()) {
-        json.beginObject();
-        for (const auto& [key, value] : extraTexts) {
-            json.key(key);
-            json.string(value);
+RecordStore::RecordStore(Database& db) : m_db(db) {}
+
+RecordStore::~RecordStore() = default;
+
+RecordStore::ListQuery& RecordStore::listQuery(const RecordTable& table) {
+    std::unique_ptr<ListQuery>& query = m_listQueries[&table];
+    if (!query) {
+        query = std::make_unique<ListQuery>();
+        query->select = m_db.prepare(table.selectSql());
+        for (const RecordColumn& column : table.columns) {
+            query->keys.push_back(QLatin1String(column.name));
+            query->types.push_back(cellType(column.kind));
         }
-        for (int i = 0; i < int(table.columns.size()); ++i) {
-            const RecordColumn& column = table.columns[i];
-            json.key(QLatin1String(column.name));
-            if (query->isNull(i)) {
+        query->cells.resize(table.columns.size());
+    }
+    return *query;
+}
+
+void RecordStore::writeList(JsonWriter& json, const RecordTable& table, qint64 airportId,
+                            const ExtraTexts& extraTexts) {
+    ListQuery& query = listQuery(table);
+    Statement& select = *query.select;
+    const ResetWhenDone resetWhenDone(select);
+    select.reset();
+    select.bindInt(1, airportId);
+
+    QList<QPair<QLatin1String, QByteArray>> extras;
+    for (const auto& [key, value] : extraTexts)
+        extras.append({key, value.toUtf8()});
+    const std::vector<RecordColumn>& columns = table.columns;
+    const int columnCount = int(columns.size());
+    IsoTimestampFormatter timestamps;
+    char timestamp[IsoTimestampFormatter::kMaxLength];
+
+    json.beginArray();
+    while (select.step()) {
+        select.readRow(query.types, query.cells);
+        json.beginObject();
+        for (const auto& [key, value] : std::as_const(extras)) {
+            json.key(key);
+            json.utf8String(value);
+        }
+        for (int i = 0; i < columnCount; ++i) {
+            json.key(query.keys[size_t(i)]);
+            const Cell& cell = query.cells[size_t(i)];
+            if (cell.isNull) {
                 json.null();
                 continue;
             }
-            switch (column.kind) {
+            switch (columns[size_t(i)].kind) {
             case ColumnKind::Text:
             case ColumnKind::OptionalText:
-                json.utf8String(query->columnUtf8(i));
+                json.utf8String(cell.text);
                 break;
             case ColumnKind::Integer:
-                json.integer(query->columnInt(i));
+                json.integer(cell.integer);
                 break;
             case ColumnKind::Real:
-                json.real(query->columnReal(i));
+                json.real(cell.real);
                 break;
             case ColumnKind::Flag:
-                json.boolean(query->columnInt(i) != 0);
+                json.boolean(cell.integer != 0);
                 break;
             case ColumnKind::DateTime:
             case ColumnKind::OptionalDateTime:
-                json.utf8String(timestamps.format(query->columnInt(i)));
+                json.verbatimString(QByteArrayView(timestamp, timestamps.format(cell.integer, timestamp)));
                 break;
             }
         }

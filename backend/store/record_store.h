@@ -12,6 +12,8 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace qel::backend {
 
@@ -21,15 +23,17 @@ using RecordRow = QVariantMap;
 
 class RecordStore {
 public:
-    explicit RecordStore(Database& db) : m_db(db) {}
+    explicit RecordStore(Database& db);
+    ~RecordStore();
 
     using ExtraTexts = QList<QPair<QLatin1String, QString>>;
 
     // Writes the airport's records in record id order as a JSON array of objects keyed by column
     // name. Date-times are ISO 8601 text in the server's local time with its UTC offset.
-    // `extraTexts` are added to every object.
+    // `extraTexts` are added to every object. The statement for a table is prepared once and
+    // kept for the next list.
     void writeList(JsonWriter& json, const RecordTable& table, qint64 airportId,
-                   const ExtraTexts& extraTexts = {}) const;
+                   const ExtraTexts& extraTexts = {});
 
     // Inserts many rows of one table, a batch of rows per statement (a database server is a
     // round trip away); the caller owns the transaction and calls finish() at the end.
@@ -52,7 +56,16 @@ public:
     };
 
 private:
+    struct ListQuery {
+        std::unique_ptr<Statement> select;
+        std::vector<QLatin1String> keys; // the JSON keys, in column order
+        std::vector<CellType> types;
+        std::vector<Cell> cells; // the row being written
+    };
+    ListQuery& listQuery(const RecordTable& table);
+
     Database& m_db;
+    std::unordered_map<const RecordTable*, std::unique_ptr<ListQuery>> m_listQueries;
 };
 
 } // namespace qel::backend

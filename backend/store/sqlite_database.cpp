@@ -124,6 +124,34 @@ QByteArrayView SqliteStatement::columnUtf8(int column) const {
     return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
 }
 
+void SqliteStatement::readRow(std::span<const CellType> types, std::span<Cell> cells) const {
+    // One call for each column's value, then the value's own accessors, instead of two or three
+    // sqlite3_column_* calls that each look the column up again. The value is an "unprotected"
+    // one, which SQLite documents as interchangeable with a protected one where no mutex is used:
+    // this connection was opened with SQLITE_OPEN_NOMUTEX and is used by one thread at a time.
+    for (int i = 0; i < int(types.size()); ++i) {
+        Cell& cell = cells[size_t(i)];
+        sqlite3_value* value = sqlite3_column_value(m_stmt, i);
+        cell.isNull = sqlite3_value_type(value) == SQLITE_NULL;
+        if (cell.isNull)
+            continue;
+        switch (types[size_t(i)]) {
+        case CellType::Integer:
+            cell.integer = sqlite3_value_int64(value);
+            break;
+        case CellType::Real:
+            cell.real = sqlite3_value_double(value);
+            break;
+        case CellType::Text: {
+            // Text first, then its length, as SQLite asks (the conversion to text may change it).
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            cell.text = QByteArrayView(text, sqlite3_value_bytes(value));
+            break;
+        }
+        }
+    }
+}
+
 QByteArray SqliteStatement::columnBlob(int column) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
     return QByteArray(data, sqlite3_column_bytes(m_stmt, column));

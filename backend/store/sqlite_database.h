@@ -32,6 +32,7 @@ public:
     double columnReal(int column) const override;
     QByteArrayView columnUtf8(int column) const override;
     QByteArray columnBlob(int column) const override;
+    void readRow(std::span<const CellType> types, std::span<Cell> cells) const override;
 
 private:
     void check(int rc, const char* what) const;

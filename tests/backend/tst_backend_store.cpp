@@ -123,6 +123,52 @@ private slots:
             QCOMPARE(select->columnText(0), value.toString());
         else
             QCOMPARE(select->columnBlob(0), value.toByteArray());
+
+        // The same through the reading of whole rows that the lists use.
+        if (column != "b") {
+            const CellType type = column == "i"   ? CellType::Integer
+                                  : column == "r" ? CellType::Real
+                                                  : CellType::Text;
+            const CellType types[] = {type, CellType::Integer};
+            Cell cells[2];
+            select->readRow(types, cells);
+            QCOMPARE(cells[0].isNull, false);
+            QCOMPARE(cells[1].isNull, false);
+            QCOMPARE(cells[1].integer, 1);
+            if (column == "i")
+                QCOMPARE(cells[0].integer, value.toLongLong());
+            else if (column == "r")
+                QVERIFY2(cells[0].real == value.toDouble(),
+                         qPrintable(QString::number(cells[0].real, 'g', 17)));
+            else
+                QCOMPARE(QString::fromUtf8(cells[0].text), value.toString());
+        }
+        QVERIFY(!select->step());
+    }
+
+    void rowsReadWholeTellNullFromEmpty() {
+        m_db->execute(withTypes("CREATE TABLE probe (n {int}, i {int}, r {real}, s TEXT, e TEXT, z TEXT)"));
+        m_db->execute("INSERT INTO probe (n, i, r, s, e, z) VALUES (1, NULL, NULL, NULL, '', 'x')");
+        m_db->execute("INSERT INTO probe (n, i, r, s, e, z) VALUES (2, 0, 0, '', NULL, NULL)");
+        auto select = m_db->prepare("SELECT i, r, s, e, z FROM probe ORDER BY n");
+        const CellType types[] = {CellType::Integer, CellType::Real, CellType::Text, CellType::Text,
+                                  CellType::Text};
+        Cell cells[5];
+        QVERIFY(select->step());
+        select->readRow(types, cells);
+        QCOMPARE(QList<bool>(
+                     {cells[0].isNull, cells[1].isNull, cells[2].isNull, cells[3].isNull, cells[4].isNull}),
+                 QList<bool>({true, true, true, false, false}));
+        QCOMPARE(cells[3].text.size(), 0);
+        QCOMPARE(cells[4].text, QByteArrayView("x"));
+        QVERIFY(select->step());
+        select->readRow(types, cells);
+        QCOMPARE(QList<bool>(
+                     {cells[0].isNull, cells[1].isNull, cells[2].isNull, cells[3].isNull, cells[4].isNull}),
+                 QList<bool>({false, false, false, true, true}));
+        QCOMPARE(cells[0].integer, 0);
+        QCOMPARE(cells[1].real, 0.0);
+        QCOMPARE(cells[2].text.size(), 0);
         QVERIFY(!select->step());
     }
 
@@ -228,10 +274,9 @@ private slots:
             transaction.commit();
         }
 
-        QByteArray out;
-        JsonWriter json(out);
+        JsonWriter json;
         RecordStore(*m_db).writeList(json, tables::bags(), airportId);
-        const QJsonArray list = QJsonDocument::fromJson(out).array();
+        const QJsonArray list = QJsonDocument::fromJson(json.take()).array();
         QCOMPARE(list.size(), rows);
         for (int i = 1; i <= rows; ++i) {
             const QJsonObject bag = list.at(i - 1).toObject();
@@ -243,6 +288,55 @@ private slots:
             QCOMPARE(bag.value("seat_number"), QJsonValue(QJsonValue::Null));
             QCOMPARE(QDateTime::fromString(bag.value("last_scanned_at").toString(), Qt::ISODate), scanned);
         }
+    }
+
+    // A store keeps each list's statement between lists: each list must be read afresh, for its
+    // own airport, and see what was written since the last one.
+    void listsAreReadAfreshWithTheirKeptStatement() {
+        AccountStore accounts(*m_db);
+        Airport airport;
+        airport.dataId = "APT-AAA-0001";
+        airport.iataCode = "AAA";
+        const qint64 first = accounts.insertAirport(airport, 1);
+        airport.dataId = "APT-BBB-0001";
+        airport.iataCode = "BBB";
+        const qint64 second = accounts.insertAirport(airport, 1);
+        const QDateTime scanned = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+        auto insertBags = [&](qint64 airportId, int firstId, int count) {
+            Transaction transaction(*m_db);
+            RecordStore::Inserter inserter(*m_db, tables::bags());
+            for (int id = firstId; id < firstId + count; ++id)
+                inserter.insert(airportId, {{"id", id},
+                                            {"bag_tag", QStringLiteral("TAG%1").arg(id)},
+                                            {"flight_number", "EK 001"},
+                                            {"passenger_name", "Passenger"},
+                                            {"pnr", "ABC123"},
+                                            {"destination_iata", "LHR"},
+                                            {"weight_kg", 12.5},
+                                            {"status", "SORTED"},
+                                            {"security_cleared", true},
+                                            {"authorized_to_load", false},
+                                            {"last_scanned_at", scanned}});
+            inserter.finish();
+            transaction.commit();
+        };
+        insertBags(first, 1, 3);
+        insertBags(second, 1, 1);
+
+        RecordStore records(*m_db);
+        auto tags = [&](qint64 airportId) {
+            JsonWriter json;
+            records.writeList(json, tables::bags(), airportId);
+            QStringList found;
+            for (const QJsonValue& bag : QJsonDocument::fromJson(json.take()).array())
+                found << bag.toObject().value("bag_tag").toString();
+            return found;
+        };
+        QCOMPARE(tags(first), QStringList({"TAG1", "TAG2", "TAG3"}));
+        QCOMPARE(tags(second), QStringList({"TAG1"}));
+        insertBags(first, 4, 1);
+        QCOMPARE(tags(first), QStringList({"TAG1", "TAG2", "TAG3", "TAG4"}));
+        QCOMPARE(tags(second), QStringList({"TAG1"}));
     }
 
     void migrationsAreRecordedAndAppliedOnce() {

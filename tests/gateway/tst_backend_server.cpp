@@ -1148,6 +1148,72 @@ private slots:
         }
     }
 
+    // Lists are read on threads of their own, each with its own database connection, several at
+    // once. Every answer must be the one its request asked for, whatever was read beside it, and
+    // the same as the server's own thread gives (--list-threads 0).
+    void listsReadOnReaderThreadsStayApart() {
+        BackendProcess threaded(defaultBackendExecutable());
+        BackendSeedOptions seed{kPassword};
+        seed.syntheticFlights = 3000;
+        seed.syntheticBags = 300;
+        QVERIFY2(threaded.seed(seed), qPrintable(threaded.commandOutput()));
+        BackendProcess onItsThread(defaultBackendExecutable(), threaded.database());
+        BackendStartOptions options = httpOnly();
+        QVERIFY2(threaded.start(options), qPrintable(threaded.output()));
+        options.extraArguments = {"--list-threads", "0"};
+        QVERIFY2(onItsThread.start(options), qPrintable(onItsThread.output()));
+
+        const Answer registered = exchange("POST", endpoint(threaded.httpBaseUrl(), "/auth/register.php"),
+                                           json(registration("ZRH", "zrh_admin")));
+        QVERIFY2(registered.succeeded(), registered.raw.constData());
+        const Answer signIn = exchange("POST", endpoint(threaded.httpBaseUrl(), "/auth/login.php"),
+                                       loginBody("ops_duty", kPassword));
+        QVERIFY2(signIn.succeeded(), signIn.raw.constData());
+        const QList<QPair<QString, QString>> airports{
+            {signIn.data().value("token").toString(), kDemoDataId},
+            {registered.data().value("token").toString(), registered.data().value("dataid").toString()}};
+
+        QHash<QString, QByteArray> expected; // by data id and path
+        for (const auto& [token, dataId] : airports) {
+            for (const QString& path : kDataPaths) {
+                const Answer answer = exchange("GET", endpoint(onItsThread.httpBaseUrl(), path), {},
+                                               dataHeaders(token, dataId));
+                QVERIFY2(answer.succeeded(),
+                         qPrintable(path + ": " + QString::fromUtf8(answer.raw.left(300))));
+                expected.insert(dataId + path, answer.raw);
+            }
+        }
+        QVERIFY(expected.value(kDemoDataId + "/aodb/flights.php").size() > 1'000'000);
+
+        QNetworkAccessManager manager; // up to six connections at once
+        QList<QPair<QNetworkReply*, QString>> replies;
+        for (int round = 0; round < 4; ++round) {
+            for (const QString& path : kDataPaths) {
+                for (const auto& [token, dataId] : airports) {
+                    QNetworkRequest request(endpoint(threaded.httpBaseUrl(), path));
+                    for (const auto& [name, value] : dataHeaders(token, dataId))
+                        request.setRawHeader(name, value);
+                    replies.append({manager.get(request), dataId + path});
+                }
+            }
+        }
+        QEventLoop loop;
+        int open = int(replies.size());
+        for (const auto& reply : std::as_const(replies))
+            connect(reply.first, &QNetworkReply::finished, &loop, [&] {
+                if (--open == 0)
+                    loop.quit();
+            });
+        QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(open, 0);
+        for (const auto& [reply, key] : std::as_const(replies)) {
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            QVERIFY2(reply->readAll() == expected.value(key), qPrintable(key + " differs"));
+            reply->deleteLater();
+        }
+    }
+
     void databasePasswordStaysOutOfTheLog_data() {
         QTest::addColumn<bool>("rightPassword");
         QTest::newRow("signed in") << true;
@@ -1194,6 +1260,7 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"serve", "--no-such-option"};
         QTest::newRow("seed without database") << QStringList{"seed"};
         QTest::newRow("bad base path") << QStringList{"--base-path", "/api?x=1"};
+        QTest::newRow("too many list threads") << QStringList{"--list-threads", "65"};
         QTest::newRow("seed time without offset")
             << QStringList{"seed", "--db", "unused.sqlite", "--as-of", "2026-12-15T08:00:00"};
     }
