@@ -32,8 +32,9 @@ public:
 
     // Runs `work` on a reader's thread with that reader's records, then `done` on this object's
     // thread. `work` may throw (a database that cannot be reached, say): `done` then gets the
-    // exception, and `work` is run afresh with a new connection the next time. `work` must not
-    // touch anything the server's thread uses.
+    // exception, and that reader's connection is dropped, so that a later job opens a new one.
+    // `work` must not touch anything the server's thread uses. Jobs not started when this object
+    // is destroyed are dropped without their `done`.
     using Work = std::function<void(RecordStore&)>;
     using Done = std::function<void(std::exception_ptr failure)>;
     void submit(Work work, Done done);
