@@ -185,9 +185,10 @@ Command parseServe(const QStringList& arguments) {
                        "failures; an attempt whose turn is further off is answered 429 unchecked. 0 turns "
                        "the slow-down off."),
         QStringLiteral("SECONDS"), secondsText(throttleDefaults.maxDelayMs)};
-    parser.addOptions({kDb, host, httpPort, httpsPort, cert, key, basePath, tokenTtl, clockOffset, kFastHash,
-                       maxConnections, idleTimeout, headTimeout, bodyTimeout, maxUnsent, maxPendingBodies,
-                       hashThreads, hashQueue, listThreads, failureDelay});
+    parser.addOptions({kDb,         host,        httpPort,    httpsPort,        cert,           key,
+                       basePath,    tokenTtl,    clockOffset, kFastHash,        maxConnections, idleTimeout,
+                       headTimeout, bodyTimeout, maxUnsent,   maxPendingBodies, hashThreads,    hashQueue,
+                       listThreads, failureDelay});
     const QCommandLineOption registration{
         QStringLiteral("registration"),
         QStringLiteral("\"open\": anyone who reaches the server may register a new airport and becomes its "
