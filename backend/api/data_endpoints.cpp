@@ -14,6 +14,10 @@ int buffersToKeep(const ListReaders* readers) {
 
 constexpr int kKeepBuffersMs = 10'000;
 
+// An answer that was small last time is built on the server's thread: handing a few kilobytes
+// to a reader thread and back costs more than building them.
+constexpr qsizetype kBuiltHereBelowBytes = 64 * 1024;
+
 } // namespace
 
 DataEndpoints::DataEndpoints(RecordStore& records, SessionManager& sessions,
@@ -63,7 +67,9 @@ void DataEndpoints::serve(const HttpRequest& request, const HttpRespond& respond
     const Airport airport = std::get<SessionManager::Granted>(decision).airport;
     const AnswerKey key{lists.empty() ? nullptr : lists.front().table, airport.id};
 
-    if (!m_readers) {
+    const auto last = m_lastAnswerBytes.constFind(key);
+    const bool small = last != m_lastAnswerBytes.cend() && *last < kBuiltHereBelowBytes;
+    if (!m_readers || small) {
         HttpResponse response = answer(m_records, lists, airport, expectedBytes(key));
         answered(key, response);
         return respond(std::move(response));
