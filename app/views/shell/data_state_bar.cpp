@@ -57,6 +57,10 @@ DataStateBar::DataStateBar(QWidget* parent) : QWidget(parent) {
 }
 
 void DataStateBar::setState(const DataState& state) {
+    // Called at every engine notification (a simulation tick among them): nothing to redo
+    // while the state stays.
+    if (state == _state)
+        return;
     // Another failure (or the same again after a retry) is shown even if the last was dismissed.
     if (state.loading || state.failureText != _state.failureText)
         _dismissed = false;

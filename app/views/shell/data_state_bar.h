@@ -20,6 +20,8 @@ struct DataState {
     bool loading = false;
     QString failureText; // empty: nothing failed
     QString languageCode;
+
+    bool operator==(const DataState&) const = default;
 };
 
 class DataStateBar : public QWidget {
